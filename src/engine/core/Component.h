@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace fw {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+
+// A behaviour attached to one object. The scene calls the lifecycle in the
+// order of the frame; physics callbacks come from the physics step.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    RoutineHandle StartRoutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
+    void StopRoutine(RoutineHandle h) { Routines::Stop(h); }
+    void StopAllRoutines() { Routines::StopAll(this); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(Collider*) {}
+    virtual void OnCollisionExit(Collider*) {}
+
+    int routineCount_ = 0;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace fw

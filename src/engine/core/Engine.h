@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace fw {
+
+// The frame loop. One thread; the windowed and headless programs both call
+// Tick once per frame after polling input.
+class Engine {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    static void Tick(double realDelta);
+    static void RunFrames(int frames, double realDelta = kHeadlessFrame);
+    // Runs headless frames until that much scaled time has passed; with time
+    // scale 0 it counts real time instead, so it always ends.
+    static void RunSeconds(double seconds);
+
+    // Called in the render phase; only the windowed program sets it.
+    inline static std::function<void()> renderHook;
+    // Extra per-frame services (clock, tweens, input), run in the order added.
+    struct Hooks {
+        std::function<void(double realDelta)> beginFrame;
+        std::function<void()> afterUpdate;
+    };
+    static void AddHooks(Hooks hooks);
+
+    // Clears scenes, routines, queued continuations and time; for tests.
+    static void ResetForTests();
+};
+
+} // namespace fw

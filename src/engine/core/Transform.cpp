@@ -1,0 +1,75 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace fw {
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject->parent();
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    Transform* p = parent();
+    return p ? p->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    Transform* p = parent();
+    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    glm::vec3 dir = worldTarget - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up) {
+    if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = glm::normalize(direction);
+    glm::vec3 u = up;
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = glm::vec3(0, 0, 1);
+    glm::vec3 r = glm::normalize(glm::cross(u, f));
+    glm::vec3 realUp = glm::cross(f, r);
+    glm::mat3 m(r, realUp, f);
+    return glm::quat_cast(m);
+}
+
+} // namespace fw
