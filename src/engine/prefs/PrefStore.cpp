@@ -240,6 +240,7 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     fs::rename(path, aside, ec);
     if (ec) {
         error = "cannot move " + path + " aside: " + ec.message();
+        aside.clear();
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -284,6 +285,7 @@ PrefStore::OpenResult PrefStore::Open(const std::string& path) {
         return result;
     }
     const bool inMemory = path == ":memory:";
+    bool existed = false;
     std::string notAStore;
     if (!inMemory) {
         const fs::path p(path);
@@ -297,13 +299,15 @@ PrefStore::OpenResult PrefStore::Open(const std::string& path) {
             result.error = path + " is a folder, not a save file";
             return result;
         }
-        if (fs::exists(p, ec)) notAStore = ObviouslyNotAStore(path).value_or("");
+        existed = fs::exists(p, ec);
+        if (existed) notAStore = ObviouslyNotAStore(path).value_or("");
     }
 
     Loaded loaded;
     if (notAStore.empty()) {
         loaded = OpenAndLoad(path);
-        if (loaded.status == OpenStatus::NotAStore) notAStore = loaded.reason;
+        // With no file there was nothing to judge: the folder is what refuses us.
+        if (loaded.status == OpenStatus::NotAStore && existed) notAStore = loaded.reason;
     }
     if (!notAStore.empty()) {
         if (!MoveAside(path, result.movedAsideTo, result.error)) {
@@ -332,8 +336,7 @@ PrefStore::~PrefStore() {
     // Static teardown may already have taken the log down, so a last failure goes
     // straight to stderr.
     if (HasUnsavedChanges() && !ExecPending())
-        std::cerr << "fortwave: could not save " << path_ << " on close: " << (db_ ? sqlite3_errmsg(db_) : "")
-                  << std::endl;
+        std::cerr << "fortwave: could not save " << path_ << " on close: " << lastError_ << std::endl;
     for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
     if (db_) sqlite3_close_v2(db_);
 }
@@ -413,7 +416,7 @@ void PrefStore::DeleteAll() {
 bool PrefStore::Save() {
     if (!HasUnsavedChanges()) return true;
     if (ExecPending()) return true;
-    Log::Error("could not save " + path_ + ": " + sqlite3_errmsg(db_));
+    Log::Error("could not save " + path_ + ": " + lastError_);
     return false;
 }
 
@@ -443,7 +446,10 @@ bool PrefStore::ExecPending() {
         deleteAllPending_ = false;
         return true;
     }
-    if (!Step(Sql::Begin)) return false;
+    if (!Step(Sql::Begin)) {
+        lastError_ = SqlError(db_, sqlite3_extended_errcode(db_));
+        return false;
+    }
     bool ok = !deleteAllPending_ || Step(Sql::DeleteAll);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         const auto& [key, value] = *it;
@@ -472,6 +478,8 @@ bool PrefStore::ExecPending() {
         deleteAllPending_ = false;
         return true;
     }
+    // Taken before the rollback, which would replace it.
+    lastError_ = SqlError(db_, sqlite3_extended_errcode(db_));
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
 }

@@ -96,6 +96,7 @@ private:
     // Queued since the last successful Save: a value to write, or nullopt to delete.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool deleteAllPending_ = false;
+    std::string lastError_;
     sqlite3_stmt* statements_[static_cast<int>(Sql::Count)] = {};
 };
 

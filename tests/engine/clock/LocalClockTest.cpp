@@ -115,7 +115,8 @@ TEST_F(LocalClockTest, DaysBetweenCountsCalendarDaysNotHours) {
         {"2026-12-22", "2026-12-20", -2},
         {"2026-01-01", "2027-01-01", 365},
     };
-    for (const auto& c : cases) EXPECT_EQ(LocalClock::DaysBetween(At(c.from), At(c.to)), c.days) << c.from << " " << c.to;
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalClock::DaysBetween(At(c.from), At(c.to)), c.days) << c.from << " " << c.to;
 }
 
 TEST_F(LocalClockTest, RealClockIsTheLocalWallTime) {

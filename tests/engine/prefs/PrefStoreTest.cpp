@@ -287,9 +287,9 @@ TEST_F(PrefStoreTest, AFileThatIsNotASaveIsMovedAsideUntouched) {
         {"garbage bytes", [this] { WriteBytes(std::string("\x00\xff garbage \x7f", 12) + std::string(5000, 'x')); }},
         {"a truncated header", [this] { WriteBytes("SQLite format 3"); }},
         {"a database of something else",
-         [this] { MakeSqliteFile("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+         [this] { MakeSqliteFile("CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)"); }},
         {"a prefs table of another shape",
-         [this] { MakeSqliteFile("CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b');"); }},
+         [this] { MakeSqliteFile("CREATE TABLE prefs (name TEXT, value TEXT); INSERT INTO prefs VALUES ('a', 'b')"); }},
         {"a prefs table without a primary key",
          [this] { MakeSqliteFile("CREATE TABLE prefs (key TEXT, type INTEGER, value);"); }},
         {"a damaged database",
@@ -370,6 +370,12 @@ TEST_F(PrefStoreTest, OpenCreatesMissingFoldersAndRefusesAFolder) {
     EXPECT_FALSE(result.store);
     EXPECT_FALSE(result.error.empty());
     EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
+
+    std::ofstream(dir_ / "plain-file") << "keep me";
+    result = PrefStore::Open((dir_ / "plain-file" / "save.db").string());
+    EXPECT_FALSE(result.store);
+    EXPECT_TRUE(result.movedAsideTo.empty());
+    EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "keep me");
 }
 
 class SavePathTest : public ::testing::Test {
