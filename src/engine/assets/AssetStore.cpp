@@ -28,7 +28,12 @@ AssetText Missing(std::string_view address) {
 
 } // namespace
 
-void AssetStore::SetRoot(std::filesystem::path root) { RootOverride() = std::move(root); }
+void AssetStore::SetRoot(std::filesystem::path root) {
+    if (root.empty())
+        RootOverride().reset();
+    else
+        RootOverride() = std::move(root);
+}
 
 std::filesystem::path AssetStore::Root() {
     if (RootOverride()) return *RootOverride();

@@ -20,7 +20,8 @@ struct AssetText {
 // and never reaches the file system.
 class AssetStore {
 public:
-    // The root defaults to `assets/` beside the running executable.
+    // The root defaults to `assets/` beside the running executable; an empty
+    // path goes back to that default.
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
 

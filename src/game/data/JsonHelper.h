@@ -18,9 +18,7 @@
 namespace fw {
 
 // The parsed form of a table text: the array becomes the `list` field.
-template <class R> struct ListWrapper {
-    std::vector<R> list;
-};
+template <class R> struct ListWrapper { std::vector<R> list; };
 
 namespace json_read {
 

@@ -34,13 +34,17 @@ Task<std::string> ManagerAsset::LoadAssetAsync(std::string address, Progress /*p
     return LoadFrom("tables", std::move(address));
 }
 
-Task<std::string> ManagerAsset::LoadTextResource(std::string name) { return LoadFrom("text", std::move(name)); }
+Task<std::string> ManagerAsset::LoadTextResource(std::string name) {
+    return LoadFrom("text", std::move(name));
+}
 
 int ManagerAsset::LoadCount(std::string_view address) {
     auto it = LoadCounts().find(address);
     return it == LoadCounts().end() ? 0 : it->second;
 }
 
-void ManagerAsset::ResetLoadCounts() { LoadCounts().clear(); }
+void ManagerAsset::ResetLoadCounts() {
+    LoadCounts().clear();
+}
 
 } // namespace fw

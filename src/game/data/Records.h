@@ -170,7 +170,10 @@ template <class R, class F> struct RecordField {
     F R::*member;
 };
 
-#define FW_FIELD(Record, member) RecordField<Record, decltype(Record::member)>{#member, &Record::member}
+#define FW_FIELD(Record, member)                                                                                       \
+    RecordField<Record, decltype(Record::member)> {                                                                    \
+#member, &Record::member                                                                                       \
+    }
 #define FW_RECORD(Record, ...)                                                                                         \
     template <> struct RecordInfo<Record> {                                                                            \
         static constexpr const char* name = #Record;                                                                   \
@@ -189,9 +192,9 @@ FW_RECORD(EnemyStatsData, FW_FIELD(EnemyStatsData, id), FW_FIELD(EnemyStatsData,
 FW_RECORD(SpawnLogicData, FW_FIELD(SpawnLogicData, stage), FW_FIELD(SpawnLogicData, wave),
           FW_FIELD(SpawnLogicData, enemyID), FW_FIELD(SpawnLogicData, enemyAmount), FW_FIELD(SpawnLogicData, time),
           FW_FIELD(SpawnLogicData, spawnDelay), FW_FIELD(SpawnLogicData, coinReward),
-          FW_FIELD(SpawnLogicData, gemRewad), FW_FIELD(SpawnLogicData, coinRewardFix),
-          FW_FIELD(SpawnLogicData, health), FW_FIELD(SpawnLogicData, damage), FW_FIELD(SpawnLogicData, speed),
-          FW_FIELD(SpawnLogicData, coin), FW_FIELD(SpawnLogicData, gem));
+          FW_FIELD(SpawnLogicData, gemRewad), FW_FIELD(SpawnLogicData, coinRewardFix), FW_FIELD(SpawnLogicData, health),
+          FW_FIELD(SpawnLogicData, damage), FW_FIELD(SpawnLogicData, speed), FW_FIELD(SpawnLogicData, coin),
+          FW_FIELD(SpawnLogicData, gem));
 FW_RECORD(LogicSpawnSurvivalData, FW_FIELD(LogicSpawnSurvivalData, wave), FW_FIELD(LogicSpawnSurvivalData, direction),
           FW_FIELD(LogicSpawnSurvivalData, enemyId), FW_FIELD(LogicSpawnSurvivalData, amount),
           FW_FIELD(LogicSpawnSurvivalData, timeStart), FW_FIELD(LogicSpawnSurvivalData, timeDelayMin),

@@ -54,9 +54,7 @@ public:
     }
 
     // A new list of every row whose key equals `key`, in table order.
-    static Task<List> GetListData(int key)
-        requires Filtered
-    {
+    static Task<List> GetListData(int key) requires Filtered {
         const List* rows = co_await GetListData();
         List matching;
         for (const R& row : *rows)

@@ -1,0 +1,129 @@
+#include "TableFixture.h"
+
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/TableCheck.h"
+
+namespace fw::testing {
+namespace {
+
+// Runs the checker over a temporary copy of the shipped tables, after an
+// optional change to one of them.
+class TableCheckTest : public TableFixture {
+protected:
+    void SetUp() override {
+        TableFixture::SetUp();
+        FreshCopy();
+    }
+
+    void FreshCopy() {
+        std::filesystem::remove_all(root / "tables");
+        std::filesystem::copy(std::filesystem::path(FW_SOURCE_DIR) / "assets/tables", root / "tables");
+    }
+
+    nlohmann::json ReadTable(const std::string& address) {
+        std::ifstream in(root / "tables" / (address + ".json"));
+        return nlohmann::json::parse(in);
+    }
+    void Change(const std::string& address, const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json table = ReadTable(address);
+        change(table);
+        WriteTable(address, table.dump());
+    }
+
+    int Run() {
+        std::ostringstream out;
+        int status = CheckTables(out);
+        output = out.str();
+        return status;
+    }
+    std::string LastLine() const {
+        std::string text = output;
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text.substr(text.rfind('\n') + 1);
+    }
+
+    std::string output;
+};
+
+TEST_F(TableCheckTest, ShippedTablesPass) {
+    EXPECT_EQ(Run(), 0) << output;
+    EXPECT_EQ(LastLine(), "17 tables ok");
+    EXPECT_NE(output.find("GunStats ok (20 rows)\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("ItemSkinStats ok (14 rows)\n"), std::string::npos) << output;
+}
+
+TEST_F(TableCheckTest, UnparsableTableIsNamedByItsRecordType) {
+    WriteTable("GunStats", "{\"id\": 1}");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output.find("GunStats: GunStatsData\n"), std::string::npos) << output;
+    EXPECT_NE(LastLine(), "17 tables ok");
+    // The other tables are still checked and reported.
+    EXPECT_NE(output.find("ItemGunStats ok"), std::string::npos) << output;
+}
+
+TEST_F(TableCheckTest, MissingTableIsReported) {
+    std::filesystem::remove(root / "tables/DailyTask.json");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output.find("DailyMissionStats: missing asset: DailyTask"), std::string::npos) << output;
+}
+
+TEST_F(TableCheckTest, MissingOrWrongRowsAreReportedWithTableRowAndField) {
+    struct Case {
+        const char* what;
+        std::string address;
+        std::function<void(nlohmann::json&)> change;
+        std::string expected;
+    };
+    auto removeWhere = [](const char* key, int value) {
+        return [=](nlohmann::json& t) {
+            t.erase(std::remove_if(t.begin(), t.end(), [&](auto& r) { return r.value(key, 0) == value; }), t.end());
+        };
+    };
+    const Case cases[] = {
+        {"a weapon without a gun row", "GunStats", removeWhere("id", 20), "GunStats: no row for id 20"},
+        {"a weapon without a shop row", "ItemGunStats", removeWhere("id", 4), "ItemGunStats: no row for id 4"},
+        {"a stage without rows", "SpawnLogic", removeWhere("stage", 17), "SpawnLogic: no row for stage 17"},
+        {"a wave row naming an unknown enemy", "SpawnLogic", [](auto& t) { t[3]["enemyID"] = 11; },
+         "SpawnLogic row 4 (stage 3) enemyID: 11 has no EnemyStats row"},
+        {"an enemy kind that waves use, removed", "EnemyStats", removeWhere("id", 10),
+         "enemyID: 10 has no EnemyStats row"},
+        {"a survival row on a side with no anchor", "LogicSpawnSurvival", [](auto& t) { t[0]["direction"] = 4; },
+         "LogicSpawnSurvival row 1 (wave 1) direction: 4, must be 0 to 3"},
+        {"an arena wave without enemies", "SpawnLogicArena", removeWhere("wave", 5),
+         "LogicSpawnArena: wave 5 has no enemies"},
+        {"a ninth daily mission", "DailyTask",
+         [](auto& t) {
+             t.push_back(t[0]);
+             t.back()["id"] = 9;
+         },
+         "DailyMissionStats: 9 rows, at most 8"},
+        {"an achievement beyond the key list", "Achievements", [](auto& t) { t[8]["id"] = 10; },
+         "AchievementsStats row 9 (id 10) id: must be a whole number from 1 to 9"},
+        {"a price level the limits reach", "UpgradeGunStats", removeWhere("level", 15),
+         "UpgradeGunStats: no row for level 15"},
+        {"a trap level world 3 reaches", "UpgradeTrapStats", removeWhere("level", 7),
+         "UpgradeTrapStats: no row for level 7"},
+        {"a turret out of id order", "UpgradeTower", [](auto& t) { std::swap(t[0], t[1]); },
+         "UpgradeTowerStats row 1 (id 2) id: must be 1"},
+        {"a second equipped weapon", "ItemGunStats", [](auto& t) { t[5]["status"] = 0; },
+         "ItemGunStats row 6 (id 6) status: 0, only the default item starts equipped"},
+        {"a weapon day without weapons", "DailyReward", [](auto& t) { t[0]["gem"] = 0; },
+         "DailyRewardStats row 1 (day 1) gun: empty, but gem 0 pays a weapon"},
+        {"a duplicate skin", "ItemSkinStats", [](auto& t) { t[3]["id"] = 2; },
+         "ItemSkinStats row 4 (id 2) id: repeats row 3"},
+    };
+    for (const auto& c : cases) {
+        FreshCopy();
+        Change(c.address, c.change);
+        EXPECT_EQ(Run(), 1) << c.what << "\n" << output;
+        EXPECT_NE(output.find(c.expected), std::string::npos) << c.what << "\n" << output;
+        EXPECT_NE(LastLine().find("of 17 tables failed"), std::string::npos) << c.what << "\n" << output;
+    }
+}
+
+} // namespace
+} // namespace fw::testing
