@@ -1,5 +1,6 @@
 #include "game/data/TableCheck.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -363,8 +364,17 @@ void CheckDailyRewards(Report& report, const Loaded& t) {
         NotNegative(report, i + 1, "day", k, "coin", r.coin);
         NotNegative(report, i + 1, "day", k, "gem", r.gem);
         if (r.gem == 0 && r.gun.empty()) report.Row(i + 1, "day", k, "gun") << "empty, but gem 0 pays a weapon\n";
-        for (int g : r.gun)
-            if (g < 1 || g > kWeaponCount) report.Row(i + 1, "day", k, "gun") << "holds " << g << ", not a weapon id\n";
+        for (int g : r.gun) {
+            if (g < 1 || g > kWeaponCount) {
+                report.Row(i + 1, "day", k, "gun") << "holds " << g << ", not a weapon id\n";
+                continue;
+            }
+            // A weapon the player owns already is paid out as its price in gems.
+            if (!t.shopGuns) continue;
+            auto shop = std::find_if(t.shopGuns->begin(), t.shopGuns->end(), [&](auto& s) { return s.id == g; });
+            if (shop != t.shopGuns->end() && !(shop->price > 0))
+                report.Row(i + 1, "day", k, "gun") << "weapon " << g << " has no price to pay out when owned\n";
+        }
     }
 }
 

@@ -113,6 +113,8 @@ TEST_F(TableCheckTest, MissingOrWrongRowsAreReportedWithTableRowAndField) {
          "ItemGunStats row 6 (id 6) status: 0, only the default item starts equipped"},
         {"a weapon day without weapons", "DailyReward", [](auto& t) { t[0]["gem"] = 0; },
          "DailyRewardStats row 1 (day 1) gun: empty, but gem 0 pays a weapon"},
+        {"a calendar weapon worth nothing once owned", "ItemGunStats", [](auto& t) { t[2]["price"] = 0; },
+         "DailyRewardStats row 7 (day 7) gun: weapon 3 has no price to pay out when owned"},
         {"a duplicate skin", "ItemSkinStats", [](auto& t) { t[3]["id"] = 2; },
          "ItemSkinStats row 4 (id 2) id: repeats row 3"},
     };
