@@ -1,8 +1,22 @@
 #include "app/Cli.h"
 
+#include "app/Harness.h"
+#include "app/SaveCommand.h"
+#include "app/ScenarioRunner.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/GameSetup.h"
+#include "game/data/TableCheck.h"
+
+#include <optional>
+
 namespace fw::app {
 
 namespace {
+
 const char* kUsage = R"(usage:
   fortwave [play] [--save PATH] [--assets DIR] [--window WxH] [--fullscreen] [--screenshot FILE --after SECONDS]
   fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]
@@ -12,16 +26,89 @@ const char* kUsage = R"(usage:
   fortwave timeserver --port N
   fortwave analytics tail | notifications list                                   [--save PATH]
 )";
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "fortwave: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+// Pulls "--name VALUE" out of args; a flag without its value is a usage error.
+bool TakeOption(std::vector<std::string>& args, const std::string& name, std::optional<std::string>& value,
+                std::string& problem) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) {
+            problem = name + " wants a value";
+            return false;
+        }
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+int TablesCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string> assets;
+    std::string problem;
+    if (!TakeOption(args, "--assets", assets, problem)) return Usage(err, problem);
+    if (args.size() != 1 || args[0] != "check") return Usage(err, "tables: the command is 'tables check'");
+    if (assets) AssetStore::SetRoot(*assets);
+    Log::SetQuiet(true);
+    return CheckTables(out);
+}
+
+int ScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) return Usage(err, "scenario wants one FILE or DIR");
+    Log::SetQuiet(true);
+    return RunScenarioPath(args[0], out, err);
+}
+
+int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string> save, assets, window, screenshot, after;
+    std::string problem;
+    if (!TakeOption(args, "--save", save, problem) || !TakeOption(args, "--assets", assets, problem) ||
+        !TakeOption(args, "--window", window, problem) || !TakeOption(args, "--screenshot", screenshot, problem) ||
+        !TakeOption(args, "--after", after, problem))
+        return Usage(err, problem);
+    std::erase(args, std::string("--fullscreen"));
+    if (!args.empty()) return Usage(err, "play: unexpected '" + args[0] + "'");
+    if (assets) AssetStore::SetRoot(*assets);
+    InstallGame();
+    if (!PlayerPrefs::Open(ResolveSavePath(save))) err << "fortwave: playing on a throwaway save\n";
+    out << "fortwave: no window in this build yet; running the headless loop on the scenes built so far\n";
+    std::string first;
+    for (const char* name : {"Boot", "GamePlay"})
+        if (SceneManager::IsRegistered(name)) {
+            first = name;
+            break;
+        }
+    if (!first.empty()) SceneManager::LoadScene(first);
+    constexpr int kFrames = 600;
+    Engine::RunFrames(kFrames);
+    out << "fortwave: ran " << kFrames << " frames in scene '" << SceneManager::GetActiveScene().name() << "'\n";
+    PlayerPrefs::Close();
+    return 0;
+}
+
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    (void)out;
-    if (args.empty()) {
-        err << kUsage;
-        return 2;
+int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    if (args.empty() || args[0].rfind("--", 0) == 0) return PlayCommand(args, out, err);
+    std::string command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "play") return PlayCommand(rest, out, err);
+    if (command == "scenario") return ScenarioCommand(rest, out, err);
+    if (command == "tables") return TablesCommand(rest, out, err);
+    if (command == "save") return RunSaveCommand(rest, out, err);
+    if (command == "help" || command == "--help" || command == "-h") {
+        out << kUsage;
+        return 0;
     }
-    err << "unknown command: " << args[0] << "\n" << kUsage;
-    return 2;
+    if (command == "sim" || command == "timeserver" || command == "analytics" || command == "notifications")
+        return Usage(err, command + " is not in this build yet");
+    return Usage(err, "unknown command '" + command + "'");
 }
 
 } // namespace fw::app

@@ -1,0 +1,78 @@
+#include "app/Harness.h"
+
+#include "engine/clock/LocalClock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/random/Random.h"
+#include "game/GameSetup.h"
+#include "game/data/Config.h"
+#include "game/testing/ScenarioHooks.h"
+
+namespace fw {
+
+Harness::Harness(const Options& options) {
+    InstallGame();
+    Engine::ResetForTests();
+    Input::Reset();
+    Random::InitState(options.seed);
+    if (options.clockIso)
+        LocalClock::SetFake(*options.clockIso);
+    else
+        LocalClock::UseReal();
+    PlayerPrefs::UseStore(PrefStore::OpenMemory());
+    Config::currLevel = 0;
+    Config::FIRST_LOAD_ADS_DONE = false;
+    auto& hooks = ScenarioHooks::Get();
+    hooks.adsMode.reset();
+    hooks.timeServerAnswer.reset();
+    if (hooks.resetEventCounts) hooks.resetEventCounts();
+}
+
+Harness::~Harness() {
+    Engine::ResetForTests();
+    Input::Reset();
+    LocalClock::UseReal();
+}
+
+void Harness::Frame() {
+    Input::SetJoystick(joystick_);
+    auto& hooks = ScenarioHooks::Get();
+    if (autoKill_ && hooks.killAllEnemies) hooks.killAllEnemies();
+    Engine::Tick(kFrame);
+}
+
+void Harness::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void Harness::RunSeconds(double seconds) {
+    double passed = 0;
+    while (passed + 1e-9 < seconds) {
+        bool paused = Time::timeScale <= 0;
+        Frame();
+        passed += paused ? Time::unscaledDeltaTime : Time::deltaTime;
+    }
+}
+
+void Harness::PhysicsStep() {
+    double before = Time::fixedTime;
+    for (int i = 0; i < 8 && Time::fixedTime == before; ++i) Frame();
+}
+
+bool Harness::Load(const std::string& scene) {
+    if (!SceneManager::IsRegistered(scene)) return false;
+    auto& hooks = ScenarioHooks::Get();
+    if (scene != "Boot" && hooks.prepareDirectLoad) hooks.prepareDirectLoad(scene);
+    SceneManager::LoadScene(scene);
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+        Scene& active = SceneManager::GetActiveScene();
+        if (active.name() == scene && active.framesRun() >= 1 && !SceneManager::HasPendingLoad()) return true;
+    }
+    return SceneManager::GetActiveScene().name() == scene;
+}
+
+} // namespace fw

@@ -1,0 +1,480 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/Harness.h"
+#include "engine/clock/LocalClock.h"
+#include "engine/core/Inspect.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/testing/ScenarioHooks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+namespace fw {
+namespace {
+
+using nlohmann::json;
+
+// A file that cannot be used: bad JSON, an unknown word, a name that matches nothing.
+struct UsageError {
+    std::string message;
+};
+
+struct Selector {
+    enum class Kind { Pref, Ui, Obj, Count, Field, Event, Scene, TimeScale } kind;
+    std::string text; // as written, for messages
+    std::string name;
+    std::string property;
+};
+
+struct Expectation {
+    Selector selector;
+    json value;
+};
+
+struct Step {
+    int number = 0;
+    std::string kind;
+    json arg;
+    std::vector<Expectation> expectations;
+    double timeout = 60.0;
+};
+
+struct Scenario {
+    uint64_t seed = 1;
+    std::optional<std::string> clock;
+    std::vector<std::pair<std::string, PrefValue>> prefs;
+    std::optional<std::string> ads;
+    std::optional<std::string> timeServer;
+    std::vector<Step> steps;
+};
+
+std::string Where(int step) { return "step " + std::to_string(step); }
+
+[[noreturn]] void Fail(int step, const std::string& what) {
+    throw UsageError{step > 0 ? Where(step) + ": " + what : what};
+}
+
+Selector ParseSelector(const std::string& text, int step) {
+    auto split = [&](const std::string& rest, std::initializer_list<const char*> props) {
+        size_t dot = rest.rfind('.');
+        if (dot == std::string::npos || dot == 0) Fail(step, "unknown selector '" + text + "'");
+        std::string prop = rest.substr(dot + 1);
+        if (std::find_if(props.begin(), props.end(), [&](const char* p) { return prop == p; }) == props.end())
+            Fail(step, "unknown selector '" + text + "' (no property '" + prop + "')");
+        return std::make_pair(rest.substr(0, dot), prop);
+    };
+    auto prefixed = [&](const char* prefix) { return text.rfind(prefix, 0) == 0 && text.size() > strlen(prefix); };
+    Selector s{Selector::Kind::Scene, text, "", ""};
+    if (text == "scene") return s;
+    if (text == "timeScale") {
+        s.kind = Selector::Kind::TimeScale;
+        return s;
+    }
+    if (prefixed("pref:")) {
+        s.kind = Selector::Kind::Pref;
+        s.name = text.substr(5);
+    } else if (prefixed("ui:")) {
+        s.kind = Selector::Kind::Ui;
+        std::tie(s.name, s.property) = split(text.substr(3), {"active", "text", "fill", "scale"});
+    } else if (prefixed("obj:")) {
+        s.kind = Selector::Kind::Obj;
+        std::tie(s.name, s.property) = split(text.substr(4), {"active", "pos"});
+    } else if (prefixed("count:")) {
+        s.kind = Selector::Kind::Count;
+        s.name = text.substr(6);
+    } else if (prefixed("field:")) {
+        s.kind = Selector::Kind::Field;
+        s.name = text.substr(6);
+        if (s.name.find('.') == std::string::npos) Fail(step, "unknown selector '" + text + "' (want Class.field)");
+    } else if (prefixed("event:")) {
+        s.kind = Selector::Kind::Event;
+        s.name = text.substr(6);
+    } else {
+        Fail(step, "unknown selector '" + text + "'");
+    }
+    return s;
+}
+
+std::vector<Expectation> ParseExpectations(const json& obj, int step, const char* what) {
+    if (!obj.is_object() || obj.empty()) Fail(step, std::string("'") + what + "' wants an object of selectors");
+    std::vector<Expectation> out;
+    for (auto& [key, value] : obj.items()) out.push_back({ParseSelector(key, step), value});
+    return out;
+}
+
+// A JSON integer is an int, a number with a fraction or exponent a float, a
+// string a string; {"float": N} forces a float.
+PrefValue ParsePrefValue(const json& v, const std::string& key, int step) {
+    if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number())
+        return v["float"].get<float>();
+    if (v.is_number_integer()) {
+        auto n = v.get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) Fail(step, "pref '" + key + "' is out of the int range");
+        return static_cast<int32_t>(n);
+    }
+    if (v.is_number_float()) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    Fail(step, "pref '" + key + "' wants a number, a string or {\"float\": N}");
+}
+
+double NumberArg(const json& v, int step, const std::string& kind) {
+    if (!v.is_number() || v.get<double>() < 0) Fail(step, "'" + kind + "' wants a number of at least 0");
+    return v.get<double>();
+}
+
+Step ParseStep(const json& obj, int number) {
+    if (!obj.is_object() || obj.empty()) Fail(number, "a step is an object such as {\"run\": 1.0}");
+    static const std::vector<std::string> kinds = {"load",     "run",   "frames", "press", "tap",  "joystick", "teleport",
+                                                   "autoKill", "clock", "until",  "expect", "set", "call"};
+    Step s;
+    s.number = number;
+    for (auto& [key, value] : obj.items()) {
+        if (key == "timeout") continue;
+        if (std::find(kinds.begin(), kinds.end(), key) == kinds.end()) Fail(number, "unknown step '" + key + "'");
+        if (!s.kind.empty()) Fail(number, "one step per object, found '" + s.kind + "' and '" + key + "'");
+        s.kind = key;
+        s.arg = value;
+    }
+    if (s.kind.empty()) Fail(number, "unknown step 'timeout' (it belongs to an 'until' step)");
+    if (obj.contains("timeout")) {
+        if (s.kind != "until") Fail(number, "unknown word 'timeout' in a '" + s.kind + "' step");
+        s.timeout = NumberArg(obj["timeout"], number, "timeout");
+    }
+    const json& a = s.arg;
+    auto wantString = [&] {
+        if (!a.is_string() || a.get<std::string>().empty()) Fail(number, "'" + s.kind + "' wants a name");
+    };
+    if (s.kind == "load" || s.kind == "press" || s.kind == "tap" || s.kind == "call") {
+        wantString();
+    } else if (s.kind == "run" || s.kind == "clock") {
+        if (!a.is_number() || (s.kind == "run" && a.get<double>() < 0)) Fail(number, "'" + s.kind + "' wants seconds");
+    } else if (s.kind == "frames") {
+        if (!a.is_number_integer() || a.get<int64_t>() < 0) Fail(number, "'frames' wants a whole number");
+    } else if (s.kind == "joystick") {
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+            Fail(number, "'joystick' wants [H, V]");
+    } else if (s.kind == "teleport") {
+        bool point = a.is_array() && a.size() == 3 &&
+                     std::all_of(a.begin(), a.end(), [](const json& x) { return x.is_number(); });
+        if (!point && !(a.is_string() && !a.get<std::string>().empty()))
+            Fail(number, "'teleport' wants a tag or [X, Y, Z]");
+    } else if (s.kind == "autoKill") {
+        if (!a.is_boolean()) Fail(number, "'autoKill' wants true or false");
+    } else if (s.kind == "until" || s.kind == "expect") {
+        s.expectations = ParseExpectations(a, number, s.kind.c_str());
+    } else if (s.kind == "set") {
+        s.expectations = ParseExpectations(a, number, "set");
+        for (auto& e : s.expectations) {
+            if (e.selector.kind != Selector::Kind::Pref)
+                Fail(number, "'set' writes preferences only, not '" + e.selector.text + "'");
+            ParsePrefValue(e.value, e.selector.name, number);
+        }
+    }
+    return s;
+}
+
+Scenario ParseScenario(const json& doc) {
+    if (!doc.is_object()) Fail(0, "a scenario is a JSON object");
+    Scenario sc;
+    for (auto& [key, value] : doc.items()) {
+        if (key == "name") {
+            if (!value.is_string()) Fail(0, "'name' wants a text");
+        } else if (key == "seed") {
+            if (!value.is_number_unsigned()) Fail(0, "'seed' wants a whole number of at least 0");
+            sc.seed = value.get<uint64_t>();
+        } else if (key == "clock") {
+            if (!value.is_string() || !LocalClock::ParseIso(value.get<std::string>()))
+                Fail(0, "'clock' wants an ISO date and time such as \"2026-12-22T10:00:00\"");
+            sc.clock = value.get<std::string>();
+        } else if (key == "prefs") {
+            if (!value.is_object()) Fail(0, "'prefs' wants an object");
+            for (auto& [k, v] : value.items()) sc.prefs.emplace_back(k, ParsePrefValue(v, k, 0));
+        } else if (key == "settings") {
+            if (!value.is_object()) Fail(0, "'settings' wants an object");
+            for (auto& [k, v] : value.items()) {
+                if (k == "ads") {
+                    std::string mode = v.is_string() ? v.get<std::string>() : "";
+                    if (mode != "reward" && mode != "unavailable" && mode != "closed-early")
+                        Fail(0, "setting 'ads' wants \"reward\", \"unavailable\" or \"closed-early\"");
+                    sc.ads = mode;
+                } else if (k == "timeServer") {
+                    if (!v.is_string()) Fail(0, "setting 'timeServer' wants a date text or \"fail\"");
+                    sc.timeServer = v.get<std::string>();
+                } else {
+                    Fail(0, "unknown setting '" + k + "'");
+                }
+            }
+        } else if (key == "steps") {
+            if (!value.is_array()) Fail(0, "'steps' wants an array");
+            int n = 0;
+            for (auto& step : value) sc.steps.push_back(ParseStep(step, ++n));
+        } else {
+            Fail(0, "unknown word '" + key + "'");
+        }
+    }
+    return sc;
+}
+
+json PrefToJson(const PrefValue& v) {
+    return std::visit([](auto&& x) { return json(x); }, v);
+}
+
+// The value a selector shows now, or a UsageError when its name matches nothing.
+json Evaluate(const Selector& s, int step) {
+    auto& hooks = ScenarioHooks::Get();
+    switch (s.kind) {
+    case Selector::Kind::Pref: {
+        auto v = PlayerPrefs::Store().Get(s.name);
+        return v ? PrefToJson(*v) : json(nullptr);
+    }
+    case Selector::Kind::Ui: {
+        if (!hooks.uiProperty) Fail(step, "'" + s.text + "': the UI is not available in this scene");
+        auto v = hooks.uiProperty(s.name, s.property);
+        if (!v) Fail(step, "'" + s.text + "': no UI element named '" + s.name + "'");
+        return *v;
+    }
+    case Selector::Kind::Obj: {
+        GameObject* o = SceneManager::Find(s.name, true);
+        if (!o) Fail(step, "'" + s.text + "': no object named '" + s.name + "'");
+        if (s.property == "active") return o->activeInHierarchy();
+        glm::vec3 p = o->transform.position();
+        return json::array({p.x, p.y, p.z});
+    }
+    case Selector::Kind::Count:
+        return SceneManager::CountActiveWithTag(s.name);
+    case Selector::Kind::Field: {
+        auto v = Inspect::ReadField(s.name);
+        if (!v) Fail(step, "'" + s.text + "': no field '" + s.name + "' in this scene");
+        return *v;
+    }
+    case Selector::Kind::Event:
+        if (!hooks.eventCount) Fail(step, "'" + s.text + "': analytics is not available in this scene");
+        return hooks.eventCount(s.name);
+    case Selector::Kind::Scene:
+        return SceneManager::GetActiveScene().name();
+    case Selector::Kind::TimeScale:
+        return Time::timeScale;
+    }
+    return nullptr;
+}
+
+bool Matches(const json& expected, const json& found) {
+    if (expected.is_null()) return found.is_null();
+    if (expected.is_boolean()) return found.is_boolean() && expected.get<bool>() == found.get<bool>();
+    if (expected.is_number())
+        return found.is_number() && std::abs(expected.get<double>() - found.get<double>()) <= 0.0001;
+    if (expected.is_string()) return found.is_string() && expected == found;
+    if (expected.is_array()) {
+        if (!found.is_array() || found.size() != expected.size()) return false;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].is_number() && found[i].is_number()) {
+                if (std::abs(expected[i].get<double>() - found[i].get<double>()) > 0.01) return false;
+            } else if (!Matches(expected[i], found[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return expected == found;
+}
+
+std::string Show(const json& v) { return v.is_null() ? "absent" : v.dump(); }
+
+class Play {
+public:
+    Play(const Scenario& sc, std::ostream& out) : sc_(sc), out_(out), harness_(Options(sc)) {
+        for (auto& [key, value] : sc.prefs) PlayerPrefs::Store().Set(key, value);
+        PlayerPrefs::Save();
+        auto& hooks = ScenarioHooks::Get();
+        hooks.adsMode = sc.ads;
+        hooks.timeServerAnswer = sc.timeServer;
+    }
+
+    void Run() {
+        for (auto& step : sc_.steps) RunStep(step);
+    }
+
+    int total = 0;
+    int failed = 0;
+
+private:
+    static Harness::Options Options(const Scenario& sc) { return {sc.seed, sc.clock}; }
+
+    void RunStep(const Step& s) {
+        auto& hooks = ScenarioHooks::Get();
+        const json& a = s.arg;
+        const int n = s.number;
+        if (s.kind == "load") {
+            std::string name = a.get<std::string>();
+            if (!SceneManager::IsRegistered(name)) Fail(n, "unknown scene '" + name + "'");
+            if (!harness_.Load(name)) Fail(n, "scene '" + name + "' did not start");
+        } else if (s.kind == "run") {
+            harness_.RunSeconds(a.get<double>());
+        } else if (s.kind == "frames") {
+            harness_.Frames(a.get<int>());
+        } else if (s.kind == "press") {
+            if (!hooks.pressButton) Fail(n, "'press': the UI is not available in this scene");
+            if (!hooks.pressButton(a.get<std::string>()))
+                Fail(n, "'press': no active button named '" + a.get<std::string>() + "'");
+            harness_.Frame();
+        } else if (s.kind == "tap") {
+            GameObject* target = SceneManager::FindWithTag(a.get<std::string>());
+            if (!target) Fail(n, "'tap': no active object tagged '" + a.get<std::string>() + "'");
+            if (!hooks.tapWorld) Fail(n, "'tap': world buttons are not available in this scene");
+            if (!hooks.tapWorld(target->transform.position()))
+                Fail(n, "'tap': nothing took the tap on '" + a.get<std::string>() + "'");
+            harness_.Frame();
+        } else if (s.kind == "joystick") {
+            harness_.HoldJoystick({a[0].get<float>(), a[1].get<float>()});
+        } else if (s.kind == "teleport") {
+            glm::vec3 point;
+            if (a.is_string()) {
+                GameObject* target = SceneManager::FindWithTag(a.get<std::string>());
+                if (!target) Fail(n, "'teleport': no active object tagged '" + a.get<std::string>() + "'");
+                point = target->transform.position();
+            } else {
+                point = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+            }
+            if (!hooks.teleportPlayer || !hooks.teleportPlayer(point))
+                Fail(n, "'teleport': the player character is not available in this scene");
+            harness_.PhysicsStep();
+        } else if (s.kind == "autoKill") {
+            if (a.get<bool>() && !hooks.killAllEnemies) Fail(n, "'autoKill': enemies are not available in this scene");
+            harness_.SetAutoKill(a.get<bool>());
+        } else if (s.kind == "clock") {
+            LocalClock::Advance(a.get<double>());
+        } else if (s.kind == "until") {
+            RunUntil(s);
+        } else if (s.kind == "expect") {
+            for (auto& e : s.expectations) Check(n, e, Evaluate(e.selector, n));
+        } else if (s.kind == "set") {
+            for (auto& e : s.expectations) PlayerPrefs::Store().Set(e.selector.name, ParsePrefValue(e.value, "", n));
+            PlayerPrefs::Save();
+        } else if (s.kind == "call") {
+            if (!Inspect::Call(a.get<std::string>())) Fail(n, "'call': no operation '" + a.get<std::string>() + "'");
+            harness_.Frame();
+        }
+    }
+
+    // A name that matches nothing may come to exist while frames run (an
+    // object made by a spawn), so it only counts as an error at the timeout.
+    bool Holds(const Expectation& e, int step, std::optional<UsageError>& error) {
+        try {
+            error.reset();
+            return Matches(e.value, Evaluate(e.selector, step));
+        } catch (const UsageError& u) {
+            error = u;
+            return false;
+        }
+    }
+
+    void RunUntil(const Step& s) {
+        double passed = 0;
+        std::optional<UsageError> error;
+        auto allHold = [&] {
+            for (auto& e : s.expectations)
+                if (!Holds(e, s.number, error)) return false;
+            return true;
+        };
+        while (!allHold() && passed < s.timeout) {
+            bool paused = Time::timeScale <= 0;
+            harness_.Frame();
+            passed += paused ? Time::unscaledDeltaTime : Time::deltaTime;
+        }
+        for (auto& e : s.expectations) {
+            if (!Holds(e, s.number, error) && error) throw *error;
+            Check(s.number, e, Evaluate(e.selector, s.number));
+        }
+    }
+
+    void Check(int step, const Expectation& e, const json& found) {
+        ++total;
+        if (Matches(e.value, found)) return;
+        ++failed;
+        out_ << Where(step) << ": " << e.selector.text << " expected " << Show(e.value) << ", found " << Show(found)
+             << "\n";
+    }
+
+    const Scenario& sc_;
+    std::ostream& out_;
+    Harness harness_;
+};
+
+struct FileOutcome {
+    int exitCode = 0;
+    int failed = 0;
+    int total = 0;
+};
+
+FileOutcome PlayFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err << path << ": cannot read the file\n";
+        return {2, 0, 0};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        json doc;
+        try {
+            doc = json::parse(text.str());
+        } catch (const json::parse_error& e) {
+            throw UsageError{std::string("bad JSON: ") + e.what()};
+        }
+        Scenario sc = ParseScenario(doc);
+        Play play(sc, out);
+        play.Run();
+        return {play.failed ? 1 : 0, play.failed, play.total};
+    } catch (const UsageError& e) {
+        err << path << ": " << e.message << "\n";
+        return {2, 0, 0};
+    }
+}
+
+} // namespace
+
+int RunScenarioFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    FileOutcome r = PlayFile(path, out, err);
+    if (r.exitCode == 0) out << "scenario ok\n";
+    if (r.exitCode == 1) out << "scenario failed: " << r.failed << " of " << r.total << " expectations\n";
+    return r.exitCode;
+}
+
+int RunScenarioPath(const std::string& path, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return RunScenarioFile(path, out, err);
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(path, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int passed = 0, failedFiles = 0, worst = 0;
+    for (auto& f : files) {
+        FileOutcome r = PlayFile(f.string(), out, err);
+        std::string name = f.filename().string();
+        if (r.exitCode == 0) {
+            ++passed;
+            out << "ok     " << name << "\n";
+        } else {
+            ++failedFiles;
+            if (r.exitCode == 1)
+                out << "failed " << name << ": " << r.failed << " of " << r.total << " expectations\n";
+            else
+                out << "error  " << name << "\n";
+        }
+        worst = std::max(worst, r.exitCode);
+    }
+    out << passed << " passed, " << failedFiles << " failed\n";
+    return worst;
+}
+
+} // namespace fw

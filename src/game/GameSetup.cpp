@@ -1,0 +1,39 @@
+#include "game/GameSetup.h"
+
+#include "engine/clock/LocalClock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Inspect.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/data/Config.h"
+
+namespace fw {
+namespace {
+
+void RegisterStaticFields() {
+    Inspect::RegisterField("Config.currLevel", [] { return Config::currLevel; });
+    Inspect::RegisterField("Config.FIRST_LOAD_ADS_DONE", [] { return Config::FIRST_LOAD_ADS_DONE; });
+    Inspect::RegisterField("Time.timeScale", [] { return Time::timeScale; });
+    Inspect::RegisterField("Time.time", [] { return Time::time; });
+    Inspect::RegisterField("Time.unscaledTime", [] { return Time::unscaledTime; });
+    Inspect::RegisterField("Time.realtimeSinceStartup", [] { return Time::realtimeSinceStartup; });
+    Inspect::RegisterField("Time.deltaTime", [] { return Time::deltaTime; });
+    Inspect::RegisterField("Time.unscaledDeltaTime", [] { return Time::unscaledDeltaTime; });
+    Inspect::RegisterField("Time.fixedDeltaTime", [] { return Time::fixedDeltaTime; });
+    Inspect::RegisterField("Time.frameCount", [] { return Time::frameCount; });
+    Inspect::RegisterField("LocalClock.now", [] { return LocalClock::Now().ToIso(); });
+}
+
+} // namespace
+
+void InstallGame() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddHooks({.beginFrame = [](double realDelta) { LocalClock::Advance(realDelta); },
+                      .afterUpdate = nullptr});
+    Engine::AddHooks({.beginFrame = nullptr, .afterUpdate = [] { Input::EndFrame(); }});
+    RegisterStaticFields();
+}
+
+} // namespace fw

@@ -1,0 +1,145 @@
+#include "app/ScenarioRunner.h"
+
+#include "engine/core/Inspect.h"
+#include "engine/core/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("fw-scenarios-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        auto p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    int Run(const std::string& path) {
+        out_.str("");
+        err_.str("");
+        return fw::RunScenarioPath(path, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ScenarioRunnerTest, PrefsWrittenBeforeTheFirstStepAreExpectedTyped) {
+    auto f = Write("prefs.json", R"({
+        "name": "prefs round trip", "seed": 3, "clock": "2026-12-22T10:00:00",
+        "prefs": {"StageCurrentPlaypref": 10, "CointCountPlaypref": 1500.0, "Forced": {"float": 2},
+                  "SceneLoading": "GamePlay"},
+        "steps": [
+            {"frames": 2},
+            {"expect": {"pref:StageCurrentPlaypref": 10, "pref:CointCountPlaypref": 1500,
+                        "pref:Forced": 2.0, "pref:SceneLoading": "GamePlay", "pref:Missing": null,
+                        "scene": "Empty", "timeScale": 1}},
+            {"set": {"pref:CointCountPlaypref": 12.5}},
+            {"expect": {"pref:CointCountPlaypref": 12.5, "field:Time.frameCount": 2}}
+        ]})");
+    EXPECT_EQ(Run(f), 0) << out_.str() << err_.str();
+    EXPECT_EQ(out_.str(), "scenario ok\n");
+}
+
+TEST_F(ScenarioRunnerTest, FailedExpectationsAreListedAndCounted) {
+    auto f = Write("fail.json", R"({"prefs": {"GemCountPlaypref": 3.0},
+        "steps": [{"expect": {"pref:GemCountPlaypref": 4, "pref:Absent": 1, "scene": "Empty"}}]})");
+    EXPECT_EQ(Run(f), 1);
+    EXPECT_NE(out_.str().find("step 1: pref:GemCountPlaypref expected 4, found 3"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("step 1: pref:Absent expected 1, found absent"), std::string::npos);
+    EXPECT_NE(out_.str().find("scenario failed: 2 of 3 expectations"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, UntilRunsFramesAndReportsAtTheTimeout) {
+    auto f = Write("until.json", R"({"steps": [
+        {"until": {"field:Time.frameCount": 30}, "timeout": 5},
+        {"expect": {"field:Time.frameCount": 30}},
+        {"until": {"field:Time.frameCount": 100000}, "timeout": 0.5}
+    ]})");
+    EXPECT_EQ(Run(f), 1);
+    EXPECT_NE(out_.str().find("step 3: field:Time.frameCount expected 100000"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("failed: 1 of 3"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, CallRunsARegisteredOperationThenAFrame) {
+    int calls = 0;
+    fw::InspectRegistrations reg;
+    reg.Call("Probe.Poke", [&] { ++calls; });
+    reg.Field("Probe.calls", [&] { return calls; });
+    auto f = Write("call.json", R"({"steps": [{"call": "Probe.Poke"}, {"expect": {"field:Probe.calls": 1,
+        "field:Time.frameCount": 1}}]})");
+    EXPECT_EQ(Run(f), 0) << out_.str() << err_.str();
+}
+
+TEST_F(ScenarioRunnerTest, UnusableFilesExitTwoNamingFileStepAndWord) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{not json", "bad JSON"},
+        {R"({"steps": [{"run": 1}, {"jump": 2}]})", "step 2: unknown step 'jump'"},
+        {R"({"steps": [{"expect": {"colour:x": 1}}]})", "step 1: unknown selector 'colour:x'"},
+        {R"({"steps": [{"expect": {"ui:btnPlay.width": 1}}]})", "unknown selector 'ui:btnPlay.width'"},
+        {R"({"steps": [{"run": 1, "frames": 2}]})", "one step per object"},
+        {R"({"steps": [{"load": "NoSuchScene"}]})", "step 1: unknown scene 'NoSuchScene'"},
+        {R"({"steps": [{"call": "Nobody.Home"}]})", "no operation 'Nobody.Home'"},
+        {R"({"steps": [{"expect": {"field:Nobody.home": 1}}]})", "no field 'Nobody.home'"},
+        {R"({"steps": [{"expect": {"obj:Nothing.active": true}}]})", "no object named 'Nothing'"},
+        {R"({"steps": [{"press": "btnPlay"}]})", "not available in this scene"},
+        {R"({"steps": [{"autoKill": true}]})", "not available in this scene"},
+        {R"({"steps": [{"teleport": [0, 0, 0]}]})", "not available in this scene"},
+        {R"({"steps": [{"expect": {"event:rv_show": 0}}]})", "not available in this scene"},
+        {R"({"settings": {"ads": "sometimes"}, "steps": []})", "setting 'ads'"},
+        {R"({"clock": "yesterday", "steps": []})", "'clock'"},
+        {R"({"prefs": {"X": [1, 2]}, "steps": []})", "pref 'X'"},
+        {R"({"stepz": []})", "unknown word 'stepz'"},
+        {R"({"steps": [{"set": {"scene": "GamePlay"}}]})", "writes preferences only"},
+    };
+    for (auto& c : cases) {
+        auto f = Write("bad.json", c.text);
+        EXPECT_EQ(Run(f), 2) << c.text;
+        EXPECT_NE(err_.str().find(f), std::string::npos) << "names the file: " << err_.str();
+        EXPECT_NE(err_.str().find(c.mentions), std::string::npos) << c.text << " -> " << err_.str();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AFolderRunsEveryFileInNameOrderWithASummary) {
+    Write("b-fails.json", R"({"steps": [{"expect": {"scene": "Elsewhere"}}]})");
+    Write("a-passes.json", R"({"steps": [{"frames": 1}]})");
+    Write("notes.txt", "not a scenario");
+    EXPECT_EQ(Run(dir_.string()), 1);
+    std::string text = out_.str();
+    auto a = text.find("ok     a-passes.json");
+    auto b = text.find("failed b-fails.json: 1 of 1 expectations");
+    ASSERT_NE(a, std::string::npos) << text;
+    ASSERT_NE(b, std::string::npos) << text;
+    EXPECT_LT(a, b);
+    EXPECT_NE(text.find("1 passed, 1 failed\n"), std::string::npos);
+    Write("c-broken.json", "[");
+    EXPECT_EQ(Run(dir_.string()), 2) << "an unusable file outranks a failed one";
+}
+
+TEST_F(ScenarioRunnerTest, FakeClockAdvancesWithGameTimeAndTheClockStep) {
+    auto f = Write("clock.json", R"({"clock": "2026-12-22T23:59:59", "seed": 9, "steps": [
+        {"expect": {"field:LocalClock.now": "2026-12-22T23:59:59"}},
+        {"clock": 86400}, {"run": 2.0},
+        {"expect": {"field:Time.frameCount": 120, "field:LocalClock.now": "2026-12-24T00:00:01"}}]})");
+    EXPECT_EQ(Run(f), 0) << out_.str() << err_.str();
+}
+
+} // namespace
