@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <map>
@@ -18,17 +19,28 @@ LogState& State() {
     return state;
 }
 
+// Diagnostics go to stderr so that tools whose stdout is their answer
+// (save get, tables check) stay clean to read from scripts.
+spdlog::logger& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("fortwave");
+        l->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        return l;
+    }();
+    return *logger;
+}
+
 void Emit(LogLevel level, const std::string& text) {
     auto& s = State();
     switch (level) {
     case LogLevel::Info:
-        if (!s.quiet) spdlog::info("{}", text);
+        if (!s.quiet) Logger().info("{}", text);
         break;
     case LogLevel::Warn:
-        if (!s.quiet) spdlog::warn("{}", text);
+        if (!s.quiet) Logger().warn("{}", text);
         break;
     case LogLevel::Error:
-        spdlog::error("{}", text);
+        Logger().error("{}", text);
         break;
     }
     // Copy so a listener may remove itself while being called.
