@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace fw {
+
+class GameObject;
+
+// Calls from the stage, the enemies and the base into subsystems that are
+// built later (player, HUD, tutorial, progress, ally, weapon trial, turrets).
+// Each slot is filled by the subsystem that owns the behaviour when its scene
+// object wakes, and emptied when it goes; an empty slot means that subsystem is
+// not in this build or scene, and the caller goes on as the game does without it.
+struct GameSeams {
+    // Player character.
+    std::function<void(float damage)> hurtPlayer;       // PlayerManager.CheckHp
+    std::function<bool()> isPlayerDead;                 // PlayerManager.isDie
+    std::function<void(GameObject* enemy)> forgetEnemy; // drop from every shooter's target list
+
+    // HUD (UIManager).
+    std::function<void(float)> updateCoin;
+    std::function<void(float)> updateGem;
+    std::function<void(bool)> showBtnInvetory;
+    std::function<void()> showBtnMission;
+    std::function<void()> endTurn;
+    std::function<void(int stage)> showEfxVictory;
+    std::function<void()> showAddAIBtn;
+    std::function<void()> showBtnPlayBoss;
+    std::function<void(bool show)> showBtnFixAll;
+    std::function<void()> showUnlockModeSurvival;
+    std::function<void()> showUnlockModeArena;
+    std::function<void()> showCompleteTheme;
+    std::function<void(int mode)> setModeCurrent;
+    std::function<void()> hideTutBuildBase;
+
+    // Other subsystems.
+    std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun
+    std::function<void()> checkTimeAI;        // BotManager.CheckTimeAI
+    std::function<void()> showTutBuildBase;   // TutManager.ShowTutBuildBase
+    std::function<void()> checkStageCurrent;  // ProgressUIManager.CheckStageCurrent
+    std::function<void()> checkMissionBadge;  // MissionUIManager.CheckComplete
+    std::function<void(const std::string& track, bool play)> music; // sound tracks
+
+    static GameSeams& Get();
+    // Empties every slot; a new play scene starts from nothing.
+    static void Reset();
+};
+
+} // namespace fw
