@@ -126,10 +126,11 @@ float Evaluate(Ease ease, float t) { return static_cast<float>(EvaluateDouble(ea
 
 std::string_view EaseName(Ease ease) {
     static constexpr std::string_view names[kEaseCount] = {
-        "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",     "InOutQuad",    "InCubic",
-        "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint",
-        "InExpo",    "OutExpo",    "InOutExpo",    "InCirc",    "OutCirc",   "InOutCirc",   "InBack",       "OutBack",
-        "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
+        "Linear",     "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",     "InOutQuad",
+        "InCubic",    "OutCubic",   "InOutCubic", "InQuart",      "OutQuart",   "InOutQuart",  "InQuint",
+        "OutQuint",   "InOutQuint", "InExpo",     "OutExpo",      "InOutExpo",  "InCirc",      "OutCirc",
+        "InOutCirc",  "InBack",     "OutBack",    "InOutBack",    "InElastic",  "OutElastic",  "InOutElastic",
+        "InBounce",   "OutBounce",  "InOutBounce"};
     int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? names[i] : "Unknown";
 }

@@ -66,7 +66,8 @@ TEST(Random, IntRangesGiveEveryValueOfTheirRangeAndNothingElse) {
     Random::InitState(1);
     for (const IntRange& c : cases) {
         std::set<int> seen;
-        for (int i = 0; i < 2000; ++i) seen.insert(c.inclusive ? Random::RangeInclusive(c.a, c.b) : Random::Range(c.a, c.b));
+        for (int i = 0; i < 2000; ++i)
+            seen.insert(c.inclusive ? Random::RangeInclusive(c.a, c.b) : Random::Range(c.a, c.b));
         EXPECT_EQ(seen, c.expected) << (c.inclusive ? "RangeInclusive(" : "Range(") << c.a << ", " << c.b << ")";
     }
 }
