@@ -5,6 +5,7 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "game/data/Config.h"
 
 namespace fw {
@@ -30,9 +31,13 @@ void InstallGame() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Engine::AddHooks({.beginFrame = [](double realDelta) { LocalClock::Advance(realDelta); },
-                      .afterUpdate = nullptr});
-    Engine::AddHooks({.beginFrame = nullptr, .afterUpdate = [] { Input::EndFrame(); }});
+    Engine::Hooks clock;
+    clock.beginFrame = [](double realDelta) { LocalClock::Advance(realDelta); };
+    Engine::AddHooks(std::move(clock));
+    Tweens::Install();
+    Engine::Hooks input;
+    input.afterUpdate = [] { Input::EndFrame(); };
+    Engine::AddHooks(std::move(input));
     RegisterStaticFields();
 }
 

@@ -85,6 +85,8 @@ void Engine::RunSeconds(double seconds) {
 
 void Engine::ResetForTests() {
     SceneManager::Reset(true);
+    for (auto& h : HookList())
+        if (h.reset) h.reset();
     Routines::Clear();
     MainQueue::Clear();
     Time::Reset();

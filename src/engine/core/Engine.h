@@ -23,6 +23,8 @@ public:
     struct Hooks {
         std::function<void(double realDelta)> beginFrame;
         std::function<void()> afterUpdate;
+        // Drops the service's state with the engine's, so one test or scenario never leaks into the next.
+        std::function<void()> reset;
     };
     static void AddHooks(Hooks hooks);
 

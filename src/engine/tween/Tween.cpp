@@ -228,7 +228,10 @@ void Tweens::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Engine::AddHooks({.beginFrame = nullptr, .afterUpdate = [] { Advance(); }});
+    Engine::Hooks hooks;
+    hooks.afterUpdate = [] { Advance(); };
+    hooks.reset = [] { Clear(); };
+    Engine::AddHooks(std::move(hooks));
 }
 
 void Tweens::Advance() {
