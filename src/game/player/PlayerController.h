@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace fw {
+
+class CharacterMover;
+class GameObject;
+class PlayerManager;
+
+// Joystick walking and facing of the character, and its line-of-sight test.
+class PlayerController : public Component {
+public:
+    inline static PlayerController* ins = nullptr;
+
+    float speed = 2.5f;
+    float rotationPlayer = 10.0f;
+    float h = 0.0f, v = 0.0f;
+    float currentH = 0.0f, currentV = 0.0f;
+    glm::vec3 currentDirection{0.0f};
+    bool canMove = true;
+    bool canFire = false;
+    GameObject* enemyMinDistance = nullptr;
+    int layerWall = 16384;
+    PlayerManager* playerManager = nullptr;
+    CharacterMover* mover = nullptr;
+
+    // One physics step of walking and facing.
+    void JoyStickMove();
+    void RotateToTarget(GameObject* target);
+    // A target exists and no wall lies between the character and it.
+    bool CheckEnemyRaycast();
+    void CheckTutMove();
+    void CheckAnimFire();
+};
+
+} // namespace fw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace fw {
+
+class Collider;
+
+// The reaper: hurts (through its tag) only the first enemy it touches, then
+// disappears 2 s after it was started.
+class BulletReaper : public Component {
+public:
+    float damage = 0.0f;
+    Collider* _collider = nullptr;
+
+    void StartInit();
+    void OnTriggerEnter(Collider* other) override;
+
+private:
+    Routine LifeCor();
+};
+
+} // namespace fw
