@@ -6,6 +6,7 @@
 namespace fw {
 
 class GameObject;
+class ShopUpgrade;
 
 // Calls from the stage, the enemies and the base into subsystems that are
 // built later (player, HUD, tutorial, progress, ally, weapon trial, turrets).
@@ -33,6 +34,7 @@ struct GameSeams {
     std::function<void()> showCompleteTheme;
     std::function<void(int mode)> setModeCurrent;
     std::function<void()> hideTutBuildBase;
+    std::function<void(const std::string& text)> setFixAllPrice; // the fix-all button's gem price text
 
     // Other subsystems.
     std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun
@@ -41,6 +43,9 @@ struct GameSeams {
     std::function<void()> checkStageCurrent;  // ProgressUIManager.CheckStageCurrent
     std::function<void()> checkMissionBadge;  // MissionUIManager.CheckComplete
     std::function<void(const std::string& track, bool play)> music; // sound tracks
+    std::function<void(const std::string& clip)> playSound;         // one effect sound
+    // An upgrade stand's turn switch (ShopUpgrade): scared and spot hidden while a stage runs.
+    std::function<void(ShopUpgrade* stand, bool stageInPlay)> upgradeStandTurn;
 
     static GameSeams& Get();
     // Empties every slot; a new play scene starts from nothing.

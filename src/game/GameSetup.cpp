@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/data/Config.h"
+#include "game/scenes/Scenes.h"
 
 namespace fw {
 namespace {
@@ -39,6 +40,7 @@ void InstallGame() {
     input.afterUpdate = [] { Input::EndFrame(); };
     Engine::AddHooks(std::move(input));
     RegisterStaticFields();
+    RegisterScenes();
 }
 
 } // namespace fw

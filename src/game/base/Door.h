@@ -31,6 +31,14 @@ public:
     void UpdateHp(float damage);
     // Repair to full, with four new planks.
     void BuildDoor();
+
+private:
+    Routine CooldownCor();
+    Routine BuildPlankCor();
+    void DropPlank(int index);
+    void SetGapOpen(bool open);
+
+    RoutineHandle plankRoutine_;
 };
 
 } // namespace fw

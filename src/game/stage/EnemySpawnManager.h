@@ -3,13 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/Task.h"
+#include "game/data/Records.h"
 
 #include <vector>
 
 namespace fw {
 
 class SpawnEnemy;
-struct SpawnLogicData;
 
 // The normal-mode wave spawner and the stage-end rule.
 class EnemySpawnManager : public Component {
@@ -29,8 +29,13 @@ public:
     Task<> CheckEnemyCount();
     void RemoveSpawnPoint(SpawnEnemy* point);
 
+    // How many of a row's `amount` enemies each of `points` spawn points gets, in list order.
+    static std::vector<int> SplitRow(int amount, int points);
+
 private:
     Routine SpawnCor(SpawnEnemy* point, SpawnLogicData row, int count);
+    // Whether the enemy pool can make that kind; a row of a kind it cannot make is left out.
+    static bool CanSpawnKind(int kind);
     InspectRegistrations inspect_;
 };
 

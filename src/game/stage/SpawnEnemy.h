@@ -17,6 +17,7 @@ public:
     Door* door = nullptr;
 
     void Start() override;
+    void OnDestroy() override;
 
     void CreateEnemy(int indexEnemy, float hp, float damage, float speed, float coin, float gem);
     // The door broke: every active enemy of this point turns on the player.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Inspect.h"
+#include "game/data/Records.h"
+
+#include <vector>
+
+namespace fw {
+
+class BaseTower;
+class CastleDefence;
+class Door;
+class FlameTower;
+class GameObject;
+class ItemUnlockGun;
+class ShopUpgrade;
+class TrapBase;
+
+// The base of the current theme: its rooms, its doors and the switch between
+// a stage in play and the time between stages.
+class TowerManager : public Component {
+public:
+    inline static TowerManager* ins = nullptr;
+
+    std::vector<BaseTower*> listBaseTower;
+    std::vector<Door*> listDoor;
+    CastleDefence* castleDefence = nullptr;
+    TrapBase* trapBase = nullptr;
+    ItemUnlockGun* itemUnlockGun = nullptr;
+    std::vector<CastleDefence*> lisCastleDefence;
+    std::vector<FlameTower*> listFlameTower;
+    std::vector<ShopUpgrade*> shopUpgradeList;
+    float gemToFixAll = 0.0f;
+    std::vector<UpgradeTowerData> listUpgradeTowerData;
+    bool isStartGame = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartTurn();
+    void EndTurn();
+    void UpdateAllBase();
+    void CheckFixAllDoor();
+    void FixAllDoor();
+    void TurnOfPosRepairDoor(bool show);
+    void CheckRepairIndicator();
+
+    // A door side that stopped showing: its door and spawn point leave play.
+    void TakeOutOfPlay(GameObject* doorSide);
+    void RemoveDoor(Door* door);
+    int BrokenDoorCount() const;
+
+private:
+    Task<> LoadUpgradeTowerData();
+    InspectRegistrations inspect_;
+};
+
+} // namespace fw
