@@ -1,0 +1,168 @@
+#pragma once
+
+// Bullet-side state of a physics world. Only the sources of engine/physics
+// include this header; everything else sees the pimpl in PhysicsWorld.h.
+
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+struct RigidEntry;
+
+// One registered collider and its Bullet object. A collider that gives a
+// body its shape uses the body as its object.
+struct ColliderBody {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    uint32_t id = 0;
+    size_t index = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    glm::vec3 dims{-1.0f};
+    std::unique_ptr<btCollisionObject> own;
+    btCollisionObject* co = nullptr;
+    RigidEntry* rigid = nullptr;
+    bool inWorld = false;
+    int layer = 0;
+    bool trigger = false;
+    bool mover = false;
+    uint32_t mark = 0;
+    std::vector<uint64_t> pairs;
+};
+
+struct RigidEntry {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::unique_ptr<btRigidBody> body;
+    ColliderBody* primary = nullptr;
+    bool inWorld = false;
+    bool kinematic = false;
+    float mass = -1.0f;
+    glm::vec3 writtenPos{0.0f};
+    glm::quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct PairRecord {
+    ColliderBody* a = nullptr;
+    ColliderBody* b = nullptr;
+    bool trigger = false;
+    bool fromMover = false;
+    uint32_t seen = 0;
+};
+
+enum class ContactEvent { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct PendingEvent {
+    ContactEvent kind;
+    Collider* a;
+    Collider* b;
+    uint64_t key;
+};
+
+// Where a collider's shape sits in the world and how big it is there.
+struct ColliderPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 dims{0.0f};
+};
+
+// Pairs come only from colliders on layers that collide; solid pairs only
+// where a dynamic body can answer the contact.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The physics sources reach the private links of components through this.
+struct PhysicsAccess {
+    static PhysicsWorld*& World(Collider& c) { return c.world_; }
+    static ColliderBody*& Body(Collider& c) { return c.body_; }
+    static PhysicsWorld*& World(Rigidbody& r) { return r.world_; }
+    static RigidEntry*& Entry(Rigidbody& r) { return r.entry_; }
+    static glm::vec3& Velocity(Rigidbody& r) { return r.velocity_; }
+    static glm::vec3& AngularVelocity(Rigidbody& r) { return r.angularVelocity_; }
+    static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    uint32_t layerMasks[32];
+    bool filtersDirty = false;
+    std::vector<std::unique_ptr<ColliderBody>> colliders;
+    std::vector<std::unique_ptr<RigidEntry>> rigids;
+    std::unordered_map<uint64_t, PairRecord> pairs;
+    // Registered since the last sync: their fields are usually set right after AddComponent.
+    std::vector<Ref<Collider>> fresh;
+    int flushing = 0;
+    std::vector<PendingEvent> deferred;
+    uint32_t nextId = 1;
+    uint32_t stamp = 0;
+    uint32_t markStamp = 0;
+
+    Scene& scene() { return owner.scene_; }
+    static uint64_t Key(uint32_t a, uint32_t b) {
+        return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+    }
+    int Group(int layer) const { return static_cast<int>(1u << (layer & 31)); }
+    int Mask(int layer) const { return static_cast<int>(layerMasks[layer & 31]); }
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+
+    RigidEntry* RigidOf(GameObject* o) const;
+    std::vector<ColliderBody*> CollidersOf(GameObject* o) const;
+    void Rebind(GameObject* o);
+    void Attach(ColliderBody* cb);
+    void Detach(ColliderBody* cb);
+    void AttachRigid(RigidEntry* r);
+    void DetachRigid(RigidEntry* r);
+    void ConfigureRigid(RigidEntry* r);
+    void RebuildShape(ColliderBody* cb, const glm::vec3& dims);
+
+    void SyncCollider(ColliderBody* cb, bool updateAabb);
+    void SyncFresh();
+    void MigrateStrays();
+    void PreStep(float dt);
+    void PostStep();
+    void Dispatch();
+
+    std::vector<PendingEvent> EndPairs(ColliderBody* cb);
+    void RemovePair(uint64_t key);
+    void Flush(const std::vector<PendingEvent>& events);
+    void UpdateMoverContacts(ColliderBody* mover, const std::vector<ColliderBody*>& touching);
+    glm::vec3 MoveCharacter(CharacterMover& mover, const glm::vec3& displacement);
+
+    // Colliders the query may see: on the mask's layers, triggers only when asked.
+    static bool Accepts(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers,
+                        const ColliderBody* exclude = nullptr);
+};
+
+ColliderPose PoseOf(const Collider& c);
+btTransform ToBt(const glm::vec3& p, const glm::quat& q);
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+} // namespace fw

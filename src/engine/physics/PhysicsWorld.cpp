@@ -1,0 +1,831 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/DebugDraw.h"
+#include "engine/physics/PhysicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+namespace {
+
+// Solid contacts keep a resting gap of a few millimetres under the solver;
+// a trigger needs a real overlap, not faces that merely meet.
+constexpr float kContactSlop = 0.01f;
+constexpr float kTriggerDepth = -1e-4f;
+constexpr float kTeleportEpsilon = 1e-4f;
+constexpr float kUnlimitedRay = 1e5f;
+
+bool Moved(const glm::vec3& a, const glm::vec3& b, const glm::quat& qa, const glm::quat& qb) {
+    glm::vec3 d = a - b;
+    if (glm::dot(d, d) > kTeleportEpsilon * kTeleportEpsilon) return true;
+    return std::abs(std::abs(glm::dot(qa, qb)) - 1.0f) > 1e-6f;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& dims) {
+    switch (c.shape()) {
+    case ColliderShape::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(glm::max(dims, glm::vec3(1e-3f))));
+        // A thin plank would lose its whole thickness to the default margin.
+        float smallest = std::max(1e-3f, std::min({dims.x, dims.y, dims.z}));
+        box->setMargin(std::min(0.04f, smallest * 0.25f));
+        return box;
+    }
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(dims.x, 1e-3f));
+    case ColliderShape::Capsule: {
+        float r = std::max(dims.x, 1e-3f);
+        float cylinder = std::max(0.0f, dims.y - 2.0f * r);
+        switch (static_cast<int>(dims.z)) {
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+void Deliver(ContactEvent kind, Collider* self, Collider* other) {
+    GameObject* o = self->gameObject();
+    if (!o || !o->activeInHierarchy()) return;
+    const auto& comps = o->components();
+    // Index loop: a handler may add components to its own object.
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        switch (kind) {
+        case ContactEvent::TriggerEnter:
+            c->OnTriggerEnter(other);
+            break;
+        case ContactEvent::TriggerStay:
+            c->OnTriggerStay(other);
+            break;
+        case ContactEvent::TriggerExit:
+            c->OnTriggerExit(other);
+            break;
+        case ContactEvent::CollisionEnter:
+            c->OnCollisionEnter(other);
+            break;
+        case ContactEvent::CollisionExit:
+            c->OnCollisionExit(other);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+
+ColliderPose PoseOf(const Collider& c) {
+    const Transform& tr = c.transform();
+    glm::vec3 scale = tr.lossyScale();
+    glm::vec3 s = glm::abs(scale);
+    ColliderPose pose;
+    pose.rotation = tr.rotation();
+    pose.position = tr.position() + pose.rotation * (c.center * scale);
+    switch (c.shape()) {
+    case ColliderShape::Box:
+        pose.dims = static_cast<const BoxCollider&>(c).size * s * 0.5f;
+        break;
+    case ColliderShape::Sphere:
+        pose.dims = glm::vec3(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), 0, 0);
+        break;
+    case ColliderShape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        int axis = std::clamp(cap.direction, 0, 2);
+        float across = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            if (i != axis) across = std::max(across, s[i]);
+        pose.dims = glm::vec3(cap.radius * across, cap.height * s[axis], static_cast<float>(axis));
+        break;
+    }
+    }
+    return pose;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto* b0 = static_cast<ColliderBody*>(o0->getUserPointer());
+    auto* b1 = static_cast<ColliderBody*>(o1->getUserPointer());
+    if (!b0 || !b1 || b0->object == b1->object) return false;
+    if (b0->trigger || b1->trigger) return true;
+    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+}
+
+bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers,
+                                 const ColliderBody* exclude) {
+    auto* cb = static_cast<const ColliderBody*>(co->getUserPointer());
+    if (!cb || cb == exclude) return false;
+    if (!(layerMask & (1u << (cb->layer & 31)))) return false;
+    return hitTriggers || !cb->trigger;
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    std::fill(std::begin(layerMasks), std::end(layerMasks), Layers::All);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, 0, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& r : rigids) DetachRigid(r.get());
+    for (auto& cb : colliders) Detach(cb.get());
+}
+
+RigidEntry* PhysicsWorld::Impl::RigidOf(GameObject* o) const {
+    for (auto& c : o->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            if (PhysicsAccess::World(*rb) == &owner && PhysicsAccess::Entry(*rb)) return PhysicsAccess::Entry(*rb);
+    return nullptr;
+}
+
+std::vector<ColliderBody*> PhysicsWorld::Impl::CollidersOf(GameObject* o) const {
+    std::vector<ColliderBody*> out;
+    for (auto& c : o->components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            if (PhysicsAccess::World(*col) == &owner && PhysicsAccess::Body(*col)) out.push_back(PhysicsAccess::Body(*col));
+    return out;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderBody* cb) {
+    if (cb->inWorld) return;
+    if (cb->rigid) {
+        AttachRigid(cb->rigid);
+        return;
+    }
+    btCollisionObject* co = cb->co;
+    co->setCollisionShape(cb->shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (cb->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    co->setCollisionFlags(flags);
+    co->setUserPointer(cb);
+    co->forceActivationState(DISABLE_DEACTIVATION);
+    ColliderPose pose = PoseOf(*cb->collider);
+    co->setWorldTransform(ToBt(pose.position, pose.rotation));
+    world.addCollisionObject(co, Group(cb->layer), Mask(cb->layer));
+    cb->inWorld = true;
+}
+
+void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
+    if (!cb->inWorld) return;
+    if (cb->rigid) {
+        DetachRigid(cb->rigid);
+        return;
+    }
+    world.removeCollisionObject(cb->co);
+    cb->inWorld = false;
+}
+
+void PhysicsWorld::Impl::ConfigureRigid(RigidEntry* r) {
+    btRigidBody* body = r->body.get();
+    Rigidbody* rb = r->rb;
+    r->kinematic = rb->isKinematic;
+    btCollisionShape* shape = r->primary ? r->primary->shape.get() : r->placeholder.get();
+    body->setCollisionShape(shape);
+    int flags = 0;
+    if (r->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!r->primary || r->primary->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    body->setUserPointer(r->primary);
+    r->mass = r->kinematic ? 0.0f : std::max(rb->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!r->kinematic) shape->calculateLocalInertia(r->mass, inertia);
+    body->setMassProps(r->mass, inertia);
+    body->updateInertiaTensor();
+    glm::vec3 pos = r->object->transform.position();
+    glm::quat rot = r->object->transform.rotation();
+    if (r->primary) {
+        ColliderPose pose = PoseOf(*r->primary->collider);
+        pos = pose.position;
+        rot = pose.rotation;
+    }
+    body->setWorldTransform(ToBt(pos, rot));
+    body->setInterpolationWorldTransform(body->getWorldTransform());
+    r->writtenPos = r->object->transform.position();
+    r->writtenRot = r->object->transform.rotation();
+}
+
+void PhysicsWorld::Impl::AttachRigid(RigidEntry* r) {
+    if (r->inWorld) return;
+    int group = r->primary ? Group(r->primary->layer) : 0;
+    int mask = r->primary ? Mask(r->primary->layer) : 0;
+    world.addRigidBody(r->body.get(), group, mask);
+    r->inWorld = true;
+    if (r->primary) r->primary->inWorld = true;
+}
+
+void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
+    if (!r->inWorld) return;
+    world.removeRigidBody(r->body.get());
+    r->inWorld = false;
+    if (r->primary) r->primary->inWorld = false;
+}
+
+// Takes every Bullet object of the object out and puts them back with the
+// first collider as the body's shape. Pairs are keyed by collider, so they
+// survive and no false exit or enter comes of it.
+void PhysicsWorld::Impl::Rebind(GameObject* o) {
+    RigidEntry* r = RigidOf(o);
+    std::vector<ColliderBody*> cols = CollidersOf(o);
+    if (r) DetachRigid(r);
+    for (auto* cb : cols) {
+        Detach(cb);
+        cb->rigid = nullptr;
+        if (!cb->own) cb->own = std::make_unique<btCollisionObject>();
+        cb->co = cb->own.get();
+    }
+    if (r) {
+        r->primary = cols.empty() ? nullptr : cols.front();
+        if (r->primary) {
+            r->primary->rigid = r;
+            r->primary->co = r->body.get();
+        }
+        ConfigureRigid(r);
+        AttachRigid(r);
+    }
+    for (auto* cb : cols)
+        if (!cb->rigid) Attach(cb);
+}
+
+void PhysicsWorld::Impl::Register(Collider* c) {
+    if (PhysicsAccess::World(*c)) return;
+    auto cb = std::make_unique<ColliderBody>();
+    cb->collider = c;
+    cb->object = c->gameObject();
+    cb->id = nextId++;
+    cb->layer = cb->object->layer;
+    cb->trigger = c->isTrigger;
+    cb->mover = dynamic_cast<CharacterMover*>(c) != nullptr;
+    ColliderPose pose = PoseOf(*c);
+    cb->dims = pose.dims;
+    cb->shape = MakeShape(*c, pose.dims);
+    cb->own = std::make_unique<btCollisionObject>();
+    cb->co = cb->own.get();
+    cb->index = colliders.size();
+    ColliderBody* raw = cb.get();
+    colliders.push_back(std::move(cb));
+    PhysicsAccess::World(*c) = &owner;
+    PhysicsAccess::Body(*c) = raw;
+    fresh.emplace_back(c);
+    if (RigidOf(raw->object))
+        Rebind(raw->object);
+    else
+        Attach(raw);
+}
+
+void PhysicsWorld::Impl::Unregister(Collider* c) {
+    ColliderBody* cb = PhysicsAccess::Body(*c);
+    if (!cb || PhysicsAccess::World(*c) != &owner) return;
+    std::vector<PendingEvent> exits = EndPairs(cb);
+    Detach(cb);
+    GameObject* o = cb->object;
+    RigidEntry* r = cb->rigid;
+    if (r) {
+        // The body must not keep a shape that goes away with this collider.
+        r->primary = nullptr;
+        r->body->setCollisionShape(r->placeholder.get());
+        r->body->setUserPointer(nullptr);
+    }
+    PhysicsAccess::World(*c) = nullptr;
+    PhysicsAccess::Body(*c) = nullptr;
+    size_t i = cb->index;
+    std::swap(colliders[i], colliders.back());
+    colliders[i]->index = i;
+    colliders.pop_back();
+    if (r || RigidOf(o)) Rebind(o);
+    if (flushing > 0)
+        deferred.insert(deferred.end(), exits.begin(), exits.end());
+    else
+        Flush(exits);
+}
+
+void PhysicsWorld::Impl::Register(Rigidbody* rb) {
+    if (PhysicsAccess::World(*rb)) return;
+    auto r = std::make_unique<RigidEntry>();
+    r->rb = rb;
+    r->object = rb->gameObject();
+    r->placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, r->placeholder.get());
+    r->body = std::make_unique<btRigidBody>(info);
+    r->index = rigids.size();
+    RigidEntry* raw = r.get();
+    rigids.push_back(std::move(r));
+    PhysicsAccess::World(*rb) = &owner;
+    PhysicsAccess::Entry(*rb) = raw;
+    Rebind(raw->object);
+}
+
+void PhysicsWorld::Impl::Unregister(Rigidbody* rb) {
+    RigidEntry* r = PhysicsAccess::Entry(*rb);
+    if (!r || PhysicsAccess::World(*rb) != &owner) return;
+    DetachRigid(r);
+    if (r->primary) {
+        r->primary->rigid = nullptr;
+        r->primary->co = r->primary->own.get();
+        r->primary = nullptr;
+    }
+    GameObject* o = r->object;
+    PhysicsAccess::World(*rb) = nullptr;
+    PhysicsAccess::Entry(*rb) = nullptr;
+    size_t i = r->index;
+    std::swap(rigids[i], rigids.back());
+    rigids[i]->index = i;
+    rigids.pop_back();
+    Rebind(o);
+}
+
+void PhysicsWorld::Impl::RebuildShape(ColliderBody* cb, const glm::vec3& dims) {
+    auto shape = MakeShape(*cb->collider, dims);
+    bool was = cb->inWorld;
+    if (was) Detach(cb);
+    cb->dims = dims;
+    if (cb->rigid) {
+        cb->rigid->body->setCollisionShape(shape.get());
+        cb->shape = std::move(shape);
+        ConfigureRigid(cb->rigid);
+    } else {
+        cb->shape = std::move(shape);
+    }
+    if (was) Attach(cb);
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool updateAabb) {
+    Collider* c = cb->collider;
+    GameObject* o = cb->object;
+    if (cb->layer != o->layer || cb->trigger != c->isTrigger) {
+        cb->layer = o->layer;
+        cb->trigger = c->isTrigger;
+        if (cb->rigid) {
+            Rebind(o);
+        } else {
+            Detach(cb);
+            Attach(cb);
+        }
+    }
+    ColliderPose pose = PoseOf(*c);
+    if (pose.dims != cb->dims) RebuildShape(cb, pose.dims);
+    // A dynamic body places its own shape; only a teleport overrides it (PreStep).
+    if (cb->rigid && !cb->rigid->kinematic) return;
+    cb->co->setWorldTransform(ToBt(pose.position, pose.rotation));
+    if (updateAabb && cb->inWorld) world.updateSingleAabb(cb->co);
+}
+
+// An object moved to another scene (kept across loads) takes its colliders
+// and body to that scene's world.
+void PhysicsWorld::Impl::MigrateStrays() {
+    std::vector<GameObject*> strays;
+    for (auto& cb : colliders)
+        if (cb->object->scene() != &scene()) strays.push_back(cb->object);
+    for (auto& r : rigids)
+        if (r->object->scene() != &scene()) strays.push_back(r->object);
+    if (strays.empty()) return;
+    std::sort(strays.begin(), strays.end());
+    strays.erase(std::unique(strays.begin(), strays.end()), strays.end());
+    for (GameObject* o : strays) {
+        std::vector<Collider*> cols;
+        for (auto* cb : CollidersOf(o)) cols.push_back(cb->collider);
+        RigidEntry* r = RigidOf(o);
+        Rigidbody* rb = r ? r->rb : nullptr;
+        for (auto* c : cols) Unregister(c);
+        if (rb) Unregister(rb);
+        PhysicsWorld* target = o->scene()->GetSystem<PhysicsWorld>();
+        if (rb && rb->isActiveAndEnabled()) target->Register(rb);
+        for (auto* c : cols)
+            if (c->isActiveAndEnabled()) target->Register(c);
+    }
+}
+
+void PhysicsWorld::Impl::SyncFresh() {
+    if (fresh.empty()) return;
+    auto list = std::move(fresh);
+    fresh.clear();
+    for (auto& ref : list)
+        if (Collider* c = ref.Get(); c && PhysicsAccess::World(*c) == &owner) SyncCollider(PhysicsAccess::Body(*c), true);
+}
+
+void PhysicsWorld::Impl::PreStep(float dt) {
+    fresh.clear();
+    MigrateStrays();
+    if (filtersDirty) {
+        filtersDirty = false;
+        for (auto& cb : colliders) Detach(cb.get());
+        for (auto& r : rigids) DetachRigid(r.get());
+        for (auto& r : rigids) AttachRigid(r.get());
+        for (auto& cb : colliders) Attach(cb.get());
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get(), false);
+    for (auto& rp : rigids) {
+        RigidEntry* r = rp.get();
+        Rigidbody* rb = r->rb;
+        if (rb->isKinematic != r->kinematic) Rebind(r->object);
+        btRigidBody* body = r->body.get();
+        glm::vec3 pos = r->object->transform.position();
+        glm::quat rot = r->object->transform.rotation();
+        glm::vec3 shapePos = pos;
+        glm::quat shapeRot = rot;
+        if (r->primary) {
+            ColliderPose pose = PoseOf(*r->primary->collider);
+            shapePos = pose.position;
+            shapeRot = pose.rotation;
+        }
+        if (r->kinematic) {
+            // Bullet derives the pushing velocity from the previous placement.
+            body->setWorldTransform(ToBt(shapePos, shapeRot));
+            continue;
+        }
+        if (Moved(pos, r->writtenPos, rot, r->writtenRot)) {
+            body->setWorldTransform(ToBt(shapePos, shapeRot));
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+        }
+        float mass = std::max(rb->mass, 1e-4f);
+        if (mass != r->mass) {
+            r->mass = mass;
+            btVector3 inertia(0, 0, 0);
+            body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body->setMassProps(mass, inertia);
+            body->updateInertiaTensor();
+        }
+        body->setGravity(rb->useGravity ? ToBt(owner.gravity) : btVector3(0, 0, 0));
+        body->setDamping(std::clamp(rb->drag, 0.0f, 1.0f), 0.0f);
+        body->setAngularFactor(rb->freezeRotation ? 0.0f : 1.0f);
+        glm::vec3& force = PhysicsAccess::PendingForce(*rb);
+        glm::vec3& v = PhysicsAccess::Velocity(*rb);
+        v += force * dt / mass;
+        force = glm::vec3(0.0f);
+        body->setLinearVelocity(ToBt(v));
+        body->setAngularVelocity(rb->freezeRotation ? btVector3(0, 0, 0) : ToBt(PhysicsAccess::AngularVelocity(*rb)));
+        body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::PostStep() {
+    for (auto& rp : rigids) {
+        RigidEntry* r = rp.get();
+        if (r->kinematic) continue;
+        btRigidBody* body = r->body.get();
+        const btTransform& t = body->getWorldTransform();
+        glm::quat rot = ToGlm(t.getRotation());
+        glm::vec3 pos = ToGlm(t.getOrigin());
+        Transform& tr = r->object->transform;
+        if (r->primary) pos -= rot * (r->primary->collider->center * tr.lossyScale());
+        tr.SetRotation(rot);
+        tr.SetPosition(pos);
+        r->writtenPos = tr.position();
+        r->writtenRot = tr.rotation();
+        PhysicsAccess::Velocity(*r->rb) = ToGlm(body->getLinearVelocity());
+        PhysicsAccess::AngularVelocity(*r->rb) = ToGlm(body->getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    ++stamp;
+    std::vector<PendingEvent> enters;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        auto* a = static_cast<ColliderBody*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<ColliderBody*>(m->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        bool trigger = a->trigger || b->trigger;
+        if (!trigger && (a->mover || b->mover)) continue;
+        float limit = trigger ? kTriggerDepth : kContactSlop;
+        bool touching = false;
+        for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= limit;
+        if (!touching) continue;
+        uint64_t key = Key(a->id, b->id);
+        auto [it, inserted] = pairs.try_emplace(key, PairRecord{a, b, trigger, false, stamp});
+        if (inserted) {
+            a->pairs.push_back(key);
+            b->pairs.push_back(key);
+            enters.push_back({trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, a->collider,
+                              b->collider, key});
+        } else {
+            if (it->second.seen == stamp) continue;
+            it->second.seen = stamp;
+        }
+        if (trigger) enters.push_back({ContactEvent::TriggerStay, a->collider, b->collider, key});
+    }
+    std::vector<uint64_t> stale;
+    for (auto& [key, p] : pairs)
+        if (!p.fromMover && p.seen != stamp) stale.push_back(key);
+    std::sort(stale.begin(), stale.end());
+    std::vector<PendingEvent> events;
+    events.reserve(stale.size() + enters.size());
+    for (uint64_t key : stale) {
+        PairRecord& p = pairs[key];
+        events.push_back(
+            {p.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit, p.a->collider, p.b->collider, key});
+        RemovePair(key);
+    }
+    events.insert(events.end(), enters.begin(), enters.end());
+    Flush(events);
+}
+
+std::vector<PendingEvent> PhysicsWorld::Impl::EndPairs(ColliderBody* cb) {
+    std::vector<PendingEvent> exits;
+    std::vector<uint64_t> keys = cb->pairs;
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t key : keys) {
+        auto it = pairs.find(key);
+        if (it == pairs.end()) continue;
+        exits.push_back({it->second.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit,
+                         it->second.a->collider, it->second.b->collider, key});
+        RemovePair(key);
+    }
+    return exits;
+}
+
+void PhysicsWorld::Impl::RemovePair(uint64_t key) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) return;
+    for (ColliderBody* side : {it->second.a, it->second.b}) {
+        auto& v = side->pairs;
+        auto k = std::find(v.begin(), v.end(), key);
+        if (k != v.end()) {
+            *k = v.back();
+            v.pop_back();
+        }
+    }
+    pairs.erase(it);
+}
+
+// An overlap ended by a handler (it hid the other side) reports its exit
+// right after the event in hand has reached both sides, so every component
+// sees enter before exit.
+void PhysicsWorld::Impl::Flush(const std::vector<PendingEvent>& events) {
+    ++flushing;
+    for (const PendingEvent& e : events) {
+        bool ending = e.kind == ContactEvent::TriggerExit || e.kind == ContactEvent::CollisionExit;
+        if (!ending && !pairs.count(e.key)) continue;
+        Deliver(e.kind, e.a, e.b);
+        Deliver(e.kind, e.b, e.a);
+        while (!deferred.empty()) {
+            auto exits = std::move(deferred);
+            deferred.clear();
+            for (const PendingEvent& x : exits) {
+                Deliver(x.kind, x.a, x.b);
+                Deliver(x.kind, x.b, x.a);
+            }
+        }
+    }
+    --flushing;
+}
+
+void PhysicsWorld::Impl::UpdateMoverContacts(ColliderBody* mover, const std::vector<ColliderBody*>& touching) {
+    ++markStamp;
+    std::vector<PendingEvent> events;
+    for (ColliderBody* t : touching) {
+        if (t->mark == markStamp) continue;
+        t->mark = markStamp;
+        uint64_t key = Key(mover->id, t->id);
+        auto [it, inserted] = pairs.try_emplace(key, PairRecord{mover, t, false, true, stamp});
+        if (!inserted) continue;
+        mover->pairs.push_back(key);
+        t->pairs.push_back(key);
+        events.push_back({ContactEvent::CollisionEnter, mover->collider, t->collider, key});
+    }
+    std::vector<uint64_t> keys = mover->pairs;
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t key : keys) {
+        PairRecord& p = pairs[key];
+        if (!p.fromMover) continue;
+        ColliderBody* other = p.a == mover ? p.b : p.a;
+        if (other->mark == markStamp) continue;
+        events.push_back({ContactEvent::CollisionExit, mover->collider, other->collider, key});
+        RemovePair(key);
+    }
+    std::stable_partition(events.begin(), events.end(),
+                          [](const PendingEvent& e) { return e.kind == ContactEvent::CollisionExit; });
+    Flush(events);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene's own components are gone by now; what is left moved to another scene.
+    std::vector<Collider*> cols;
+    std::vector<Rigidbody*> rbs;
+    for (auto& cb : impl_->colliders) cols.push_back(cb->collider);
+    for (auto& r : impl_->rigids) rbs.push_back(r->rb);
+    for (auto* c : cols) {
+        impl_->Detach(PhysicsAccess::Body(*c));
+        PhysicsAccess::World(*c) = nullptr;
+        PhysicsAccess::Body(*c) = nullptr;
+    }
+    for (auto* rb : rbs) {
+        PhysicsAccess::World(*rb) = nullptr;
+        PhysicsAccess::Entry(*rb) = nullptr;
+    }
+    impl_.reset();
+    for (auto* rb : rbs)
+        if (rb->isActiveAndEnabled() && rb->scene() && rb->scene() != &scene_) rb->scene()->GetSystem<PhysicsWorld>()->Register(rb);
+    for (auto* c : cols)
+        if (c->isActiveAndEnabled() && c->scene() && c->scene() != &scene_) c->scene()->GetSystem<PhysicsWorld>()->Register(c);
+}
+
+void PhysicsWorld::Register(Collider* c) { impl_->Register(c); }
+void PhysicsWorld::Unregister(Collider* c) { impl_->Unregister(c); }
+void PhysicsWorld::Register(Rigidbody* rb) { impl_->Register(rb); }
+void PhysicsWorld::Unregister(Rigidbody* rb) { impl_->Unregister(rb); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    uint32_t* m = impl_->layerMasks;
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+    impl_->filtersDirty = true;
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const { return impl_->layerMasks[a & 31] & (1u << (b & 31)); }
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const { return impl_->layerMasks[layer & 31]; }
+
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->rigids.size()); }
+int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->pairs.size()); }
+
+void PhysicsWorld::SyncTransforms() {
+    for (size_t i = 0; i < impl_->colliders.size(); ++i) impl_->SyncCollider(impl_->colliders[i].get(), true);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->PreStep(dt);
+    impl_->world.stepSimulation(dt, 0);
+    impl_->PostStep();
+    impl_->Dispatch();
+}
+
+void PhysicsWorld::Update(float) {
+    if (!DebugDraw::enabled()) return;
+    const glm::vec4 solid(0.2f, 1.0f, 0.2f, 1.0f), trigger(1.0f, 0.8f, 0.1f, 1.0f);
+    for (auto& cb : impl_->colliders) {
+        const btTransform& t = cb->co->getWorldTransform();
+        glm::vec3 p = ToGlm(t.getOrigin());
+        glm::quat q = ToGlm(t.getRotation());
+        const glm::vec4& color = cb->trigger ? trigger : solid;
+        switch (cb->collider->shape()) {
+        case ColliderShape::Box:
+            DebugDraw::Box(p, cb->dims, q, color);
+            break;
+        case ColliderShape::Sphere:
+            for (int axis = 0; axis < 3; ++axis) {
+                glm::vec3 n(0.0f);
+                n[axis] = 1.0f;
+                DebugDraw::Circle(p, q * n, cb->dims.x, color);
+            }
+            break;
+        case ColliderShape::Capsule: {
+            glm::vec3 axis(0.0f);
+            axis[static_cast<int>(cb->dims.z)] = 1.0f;
+            axis = q * axis;
+            float half = std::max(0.0f, cb->dims.y * 0.5f - cb->dims.x);
+            DebugDraw::Circle(p + axis * half, axis, cb->dims.x, color);
+            DebugDraw::Circle(p - axis * half, axis, cb->dims.x, color);
+            DebugDraw::Line(p - axis * (half + cb->dims.x), p + axis * (half + cb->dims.x), color);
+            break;
+        }
+        }
+    }
+}
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    uint32_t mask;
+    bool triggers;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, uint32_t m, bool t, const ColliderBody* ex)
+        : ClosestConvexResultCallback(from, to), mask(m), triggers(t), exclude(ex) {}
+    uint32_t mask;
+    bool triggers;
+    const ColliderBody* exclude;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers,
+                                           exclude);
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
+    uint32_t mask;
+    bool triggers;
+    const btCollisionObject* self = nullptr;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        auto* cb = static_cast<ColliderBody*>(other->getUserPointer());
+        if (cb && std::find(found.begin(), found.end(), cb->collider) == found.end()) found.push_back(cb->collider);
+        return 0;
+    }
+};
+
+std::vector<Collider*> Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform& at, uint32_t mask,
+                               bool triggers) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(at);
+    OverlapCallback cb(mask, triggers);
+    cb.self = &probe;
+    world.contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit* hit, bool hitTriggers) {
+    impl_->SyncFresh();
+    float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0)) return false;
+    float reach = std::min(maxDistance, kUnlimitedRay);
+    glm::vec3 dir = direction / len;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = static_cast<const ColliderBody*>(cb.m_collisionObject->getUserPointer())->collider;
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = ToGlm(cb.m_hitNormalWorld);
+        hit->distance = cb.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                              uint32_t layerMask, RaycastHit* hit, bool hitTriggers) {
+    impl_->SyncFresh();
+    float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0)) return false;
+    float reach = std::min(maxDistance, kUnlimitedRay);
+    glm::vec3 dir = direction / len;
+    btSphereShape sphere(std::max(radius, 1e-3f));
+    btTransform from = ToBt(origin, glm::quat(1, 0, 0, 0)), to = ToBt(origin + dir * reach, glm::quat(1, 0, 0, 0));
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers, nullptr);
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = static_cast<const ColliderBody*>(cb.m_hitCollisionObject->getUserPointer())->collider;
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = ToGlm(cb.m_hitNormalWorld);
+        hit->distance = cb.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+    impl_->SyncFresh();
+    btSphereShape sphere(std::max(radius, 1e-3f));
+    return Overlap(impl_->world, sphere, ToBt(center, glm::quat(1, 0, 0, 0)), layerMask, hitTriggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, uint32_t layerMask, bool hitTriggers) {
+    impl_->SyncFresh();
+    btBoxShape box(ToBt(glm::max(halfExtents, glm::vec3(1e-3f))));
+    return Overlap(impl_->world, box, ToBt(center, rotation), layerMask, hitTriggers);
+}
+
+Ray PhysicsWorld::ScreenPointToRay(const glm::vec3& cameraPosition, const glm::quat& cameraRotation, float fovYDegrees,
+                                   const glm::vec2& viewportSize, const glm::vec2& screenPoint) {
+    glm::vec2 size = glm::max(viewportSize, glm::vec2(1.0f));
+    float nx = 2.0f * screenPoint.x / size.x - 1.0f;
+    float ny = 1.0f - 2.0f * screenPoint.y / size.y;
+    float tanHalf = std::tan(glm::radians(fovYDegrees) * 0.5f);
+    glm::vec3 local(nx * tanHalf * size.x / size.y, ny * tanHalf, 1.0f);
+    return Ray{cameraPosition, glm::normalize(cameraRotation * local)};
+}
+
+} // namespace fw
