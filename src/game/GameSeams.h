@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <string>
 
@@ -46,6 +48,31 @@ struct GameSeams {
     std::function<void(const std::string& clip)> playSound;         // one effect sound
     // An upgrade stand's turn switch (ShopUpgrade): scared and spot hidden while a stage runs.
     std::function<void(ShopUpgrade* stand, bool stageInPlay)> upgradeStandTurn;
+
+    // Enemies: screen-edge indicators (TargetIndicatorsUI.AddTargetIndicator, TargetIndicator.SetOff).
+    std::function<void(GameObject* enemy, bool isBoss)> addTargetIndicator;
+    std::function<void(GameObject* enemy)> removeTargetIndicator;
+    // The world coin token of a kill (CoinGemMove.SetInit and MoveLast from that point); the drop is already banked.
+    std::function<void(const glm::vec3& from)> flyCoinToPlayer;
+    // An enemy shot meeting the allied gunner's body (AIManager.CheckHp on the body's parent).
+    std::function<void(GameObject* body)> hurtAIBot;
+
+    // A kill banked in arena or survival: the new stored balances and the drop, for the mode's HUD and tally.
+    struct KillBanked {
+        float coins = 0.0f;
+        float gems = 0.0f;
+        float dropCoin = 0.0f;
+        float dropGem = 0.0f;
+    };
+    // Arena mode (SpawnEnemyArenaManager, UIArenaManager).
+    std::function<void()> arenaCheckEnemyCurrent;
+    std::function<void(const KillBanked&)> arenaBankKill;
+    // Survival mode (SpawnSurvivorManger, ModeSurvivorManaager, UISurvivalManager).
+    std::function<void()> survivalCheckEnemyCurrent;
+    std::function<bool()> survivalIsExistItemHealth;
+    std::function<bool()> survivalIsExistItemBoomb;
+    std::function<void(int type, const glm::vec3& at)> survivalSpawnItem;
+    std::function<void(const KillBanked&)> survivalBankKill;
 
     static GameSeams& Get();
     // Empties every slot; a new play scene starts from nothing.

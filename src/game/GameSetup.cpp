@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/data/Config.h"
+#include "game/enemy/EnemyRegistry.h"
 #include "game/scenes/Scenes.h"
 
 namespace fw {
@@ -40,6 +41,7 @@ void InstallGame() {
     input.afterUpdate = [] { Input::EndFrame(); };
     Engine::AddHooks(std::move(input));
     RegisterStaticFields();
+    InstallEnemyHooks();
     RegisterScenes();
 }
 

@@ -50,6 +50,35 @@ public:
     void EffectBySunBullet();
     // Banks the drop of a kill in the current mode's wallet.
     void AddCoinAfterDie();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerStay(Collider* other) override;
+
+private:
+    Routine AttackDoorCor(GameObject* door);
+    Routine AttackPlayerMeleeCor();
+    Routine AttackPlayerRangedCor();
+    Routine ChangeMatCor(double seconds);
+    Routine SlowCor();
+    Routine DieCor();
+
+    void PlayAnim(const char* state);
+    void SetMaterial(const MaterialRef& material);
+    void Squash();
+    void Die();
+    void RemoveFromTargetLists();
+    void ResetForReuse();
+    void Push(Collider* volume, float strength);
+    bool PlayerIsDead() const;
+    float DistanceTo(const GameObject* target) const;
+    bool IsOwnVolume(const Collider* other) const;
+
+    RoutineHandle corChangeMat;
+    RoutineHandle corAttack;
 };
 
 } // namespace fw

@@ -1,0 +1,285 @@
+#include "game/enemy/EnemyTemplates.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/Visual.h"
+#include "game/data/Layers.h"
+#include "game/data/Variable.h"
+#include "game/enemy/BulletEnemy.h"
+#include "game/enemy/EnemyBoomb.h"
+#include "game/enemy/EnemyComponent.h"
+#include "game/enemy/EnemyGiant.h"
+#include "game/enemy/EnemyPunchEfx.h"
+#include "game/enemy/EnemyShoot.h"
+#include "game/enemy/racruoi.h"
+
+#include <array>
+#include <string>
+
+namespace fw {
+namespace {
+
+enum class Extra { None, Boomb, Shoot, Giant };
+
+struct Kind {
+    const char* name;
+    float scale;    // the model's uniform scale; bosses stand out by size
+    glm::vec4 color;
+    Extra extra;
+    bool dust;      // racruoi: a dust burst on every blow
+};
+
+// Kinds 1 to 10. Bosses (7 to 10) are twice the size or more, so the boss
+// stages read at a glance; every kind has its own colour.
+const std::array<Kind, kEnemyKindCount> kKinds = {{
+    {"EnemyGrunt", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false},
+    {"EnemyRunner", 0.85f, {0.85f, 0.80f, 0.25f, 1.0f}, Extra::None, false},
+    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false},
+    {"EnemyShooter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false},
+    {"EnemyBrute", 1.4f, {0.50f, 0.35f, 0.25f, 1.0f}, Extra::Giant, false},
+    {"EnemySniper", 1.1f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Shoot, false},
+    {"BossTitan", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true},
+    {"BossBomber", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Boomb, true},
+    {"BossGunner", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true},
+    {"BossColossus", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true},
+}};
+
+// Seconds of one pass of each enemy state at speed 1. The attack lasts the
+// one second of a door hit or a melee swing, with the blow at its middle.
+constexpr float kRunLength = 0.8f;
+constexpr float kAttackLength = 1.0f;
+constexpr float kIdleLength = 1.0f;
+constexpr float kDieLength = 1.2f;
+// Event times, as fractions of the state.
+constexpr float kBlowAt = 0.5f;   // Boom and playPar: the blow lands
+constexpr float kShotAt = 0.4f;   // Shoot: the arm is up, inside the ranged attack's 0.7 s
+constexpr float kDieEfxAt = 0.2f; // Die: the giant hits the ground
+
+struct KindMaterials {
+    MaterialRef normal, attack, slow, die;
+};
+
+const KindMaterials& MaterialsOf(int kind) {
+    static std::array<KindMaterials, kEnemyKindCount> all = [] {
+        std::array<KindMaterials, kEnemyKindCount> out;
+        for (int i = 0; i < kEnemyKindCount; ++i) {
+            const Kind& k = kKinds[i];
+            std::string n = k.name;
+            out[i] = {MakeMaterial(n + "Default", k.color),
+                      MakeMaterial(n + "Attack", glm::vec4(1.0f), glm::vec3(0.9f)),
+                      MakeMaterial(n + "Slow", glm::vec4(0.55f, 0.80f, 1.0f, 1.0f), glm::vec3(0.1f, 0.2f, 0.4f)),
+                      MakeMaterial(n + "Die", glm::vec4(0.30f, 0.30f, 0.30f, 1.0f))};
+        }
+        return out;
+    }();
+    return all[kind - 1];
+}
+
+struct BombMaterials {
+    MaterialRef red = MakeMaterial("BombRed", {0.95f, 0.10f, 0.10f, 1.0f}, {0.6f, 0.0f, 0.0f});
+    MaterialRef black = MakeMaterial("BombBlack", {0.05f, 0.05f, 0.05f, 1.0f});
+    MaterialRef green = MakeMaterial("BombGreen", {0.15f, 0.90f, 0.20f, 1.0f}, {0.0f, 0.5f, 0.0f});
+    MaterialRef blast = MakeMaterial("BombBlast", {1.0f, 0.55f, 0.10f, 0.5f}, {1.0f, 0.4f, 0.0f});
+};
+
+const BombMaterials& Bomb() {
+    static BombMaterials m;
+    return m;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 localPosition, bool active = true) {
+    GameObject* o = parent.scene()->CreateObject(name, &parent, active);
+    o->transform.localPosition = localPosition;
+    return o;
+}
+
+ParticleEmitter* Particles(GameObject& o, glm::vec4 color, float lifetime, bool loop) {
+    auto* p = o.AddComponent<ParticleEmitter>();
+    p->color = color;
+    p->lifetime = lifetime;
+    p->duration = lifetime;
+    p->loop = loop;
+    return p;
+}
+
+void BuildAnimator(Animator& anim) {
+    anim.AddState({Variable::AnimEnemyIdle, kIdleLength, true});
+    anim.AddState({Variable::AnimEnemyRun, kRunLength, true, "speedRun"});
+    anim.AddState({Variable::AnimEnemyAttack, kAttackLength, false});
+    anim.AddState({Variable::AnimEnemyDie, kDieLength, false});
+    anim.SetFloat("speedRun", 1.0f);
+}
+
+void BuildHealthBar(GameObject& root, EnemyComponent& enemy, float height) {
+    static const MaterialRef back = MakeMaterial("HpBack", {0.1f, 0.1f, 0.1f, 0.8f});
+    static const MaterialRef fill = MakeMaterial("HpFill", {0.90f, 0.15f, 0.15f, 1.0f});
+    GameObject* bar = Child(root, "HpBar", {0.0f, height + 0.4f, 0.0f}, false);
+    auto* backing = Child(*bar, "HpBack", glm::vec3(0.0f))->AddComponent<MeshRenderer>(Primitive::Box, back);
+    backing->size = {1.0f, 0.14f, 0.02f};
+    // The fill's pivot is its left end, so a narrower fill empties towards the left.
+    GameObject* image = Child(*bar, "HpImage", {-0.5f, 0.0f, -0.01f});
+    auto* filled = image->AddComponent<MeshRenderer>(Primitive::Box, fill);
+    filled->size = {1.0f, 0.1f, 0.02f};
+    filled->offset = {0.5f, 0.0f, 0.0f};
+    enemy.hpBar = bar;
+    enemy.hpImage = image;
+}
+
+void AddBomb(GameObject& root, Animator& anim, float scale) {
+    auto* bomber = root.AddComponent<EnemyBoomb>();
+    GameObject* bomb = Child(root, "Bomb", {0.0f, 1.3f * scale, -0.35f * scale});
+    bomber->model = bomb->AddComponent<MeshRenderer>(Primitive::Sphere, Bomb().black);
+    bomber->model->size = glm::vec3(0.35f * scale);
+    bomber->red = Bomb().red;
+    bomber->black = Bomb().black;
+    bomber->green = Bomb().green;
+
+    GameObject* blast = Child(root, "BoombEfx", {0.0f, 0.5f, 0.0f}, false);
+    blast->tag = Variable::TagEnemyBomb;
+    blast->layer = Layers::Enemy;
+    auto* volume = blast->AddComponent<SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 2.0f + 0.5f * scale;
+    blast->AddComponent<MeshRenderer>(Primitive::Sphere, Bomb().blast)->size = glm::vec3(2.0f * volume->radius);
+    Particles(*blast, {1.0f, 0.5f, 0.1f, 1.0f}, 0.6f, false);
+    bomber->boombEfx = blast;
+
+    anim.AddEvent(Variable::AnimEnemyAttack, kBlowAt, [bomber] { bomber->Boom(); });
+}
+
+void AddShooter(GameObject& root, EnemyComponent& enemy, Animator& anim, float scale) {
+    enemy.isTypeShoot = true;
+    auto* shooter = root.AddComponent<EnemyShoot>();
+    shooter->_enemyComponent = &enemy;
+    shooter->posShootOrigin = Child(root, "PosShoot", {0.0f, 1.3f * scale, 0.5f * scale});
+    anim.AddEvent(Variable::AnimEnemyAttack, kShotAt, [shooter] { shooter->Shoot(); });
+}
+
+void AddGiant(GameObject& root, Animator& anim, float scale) {
+    auto* giant = root.AddComponent<EnemyGiant>();
+    GameObject* efx = Child(root, "EfxDie", {0.0f, 0.2f, 0.0f}, false);
+    Particles(*efx, {0.6f, 0.5f, 0.4f, 1.0f}, 1.0f, false)->size = 0.3f * scale;
+    giant->efxDie = efx;
+    // Every run starts with the effect hidden, so a reused giant never walks in with last life's dust.
+    anim.AddEvent(Variable::AnimEnemyRun, 0.0f, [giant] { giant->Init(); });
+    anim.AddEvent(Variable::AnimEnemyDie, kDieEfxAt, [giant] { giant->Die(); });
+}
+
+void AddDust(GameObject& root, Animator& anim, float scale) {
+    auto* dust = root.AddComponent<racruoi>();
+    GameObject* at = Child(root, "Dust", {0.0f, 0.1f, 0.6f * scale});
+    dust->particleSystem = Particles(*at, {0.7f, 0.65f, 0.55f, 1.0f}, 0.5f, false);
+    anim.AddEvent(Variable::AnimEnemyAttack, kBlowAt, [dust] { dust->playPar(); });
+}
+
+void BuildEnemy(GameObject& root, int kind) {
+    const Kind& k = kKinds[kind - 1];
+    const KindMaterials& mats = MaterialsOf(kind);
+    root.tag = Variable::TagEnemy;
+    root.layer = Layers::Enemy;
+
+    auto* enemy = root.AddComponent<EnemyComponent>();
+    auto* agent = root.AddComponent<NavMeshAgent>();
+    agent->radius = 0.4f * k.scale;
+    agent->acceleration = 20.0f;
+    auto* anim = root.AddComponent<Animator>(2);
+    BuildAnimator(*anim);
+    auto* body = root.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->freezeRotation = true;
+    // A push slides the enemy a couple of units and dies out within a second.
+    body->mass = 2.0f;
+    body->drag = 0.99f;
+    auto* shape = root.AddComponent<CapsuleCollider>();
+    shape->isTrigger = true;
+    shape->radius = 0.4f * k.scale;
+    shape->height = 1.8f * k.scale;
+    shape->center = {0.0f, 0.9f * k.scale, 0.0f};
+
+    GameObject* modelObject = Child(root, "Model", glm::vec3(0.0f));
+    modelObject->transform.localScale = glm::vec3(k.scale);
+    auto* model = modelObject->AddComponent<MeshRenderer>(Primitive::Capsule, mats.normal);
+    model->size = {0.8f, 1.8f, 0.8f};
+    model->offset = {0.0f, 0.9f, 0.0f};
+
+    enemy->agent = agent;
+    enemy->animator = anim;
+    enemy->body = body;
+    enemy->collider = shape;
+    enemy->model = model;
+    enemy->matDefault = mats.normal;
+    enemy->matAttack = mats.attack;
+    enemy->matSlow = mats.slow;
+    enemy->matDie = mats.die;
+    BuildHealthBar(root, *enemy, 1.8f * k.scale);
+
+    switch (k.extra) {
+    case Extra::Boomb:
+        AddBomb(root, *anim, k.scale);
+        break;
+    case Extra::Shoot:
+        AddShooter(root, *enemy, *anim, k.scale);
+        break;
+    case Extra::Giant:
+        AddGiant(root, *anim, k.scale);
+        break;
+    case Extra::None:
+        break;
+    }
+    if (k.dust) AddDust(root, *anim, k.scale);
+    // Ranged kinds hold just inside their 5 units; melee kinds close in under the 0.9 of a blow.
+    agent->stoppingDistance = enemy->isTypeShoot ? 4.8f : 0.6f;
+}
+
+} // namespace
+
+Template EnemyTemplate(int kind) {
+    if (kind < 1 || kind > kEnemyKindCount) {
+        Log::Error("EnemyTemplate: no enemy kind " + std::to_string(kind));
+        return {};
+    }
+    return {kKinds[kind - 1].name, [kind](GameObject& root) { BuildEnemy(root, kind); }};
+}
+
+Template BulletEnemyTemplate() {
+    return {"BulletEnemy", [](GameObject& root) {
+                static const MaterialRef look = MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
+                root.AddComponent<MeshRenderer>(Primitive::Sphere, look)->size = glm::vec3(0.3f);
+                root.layer = Layers::Enemy;
+                auto* bullet = root.AddComponent<BulletEnemy>();
+                auto* volume = root.AddComponent<SphereCollider>();
+                volume->isTrigger = true;
+                volume->radius = 0.2f;
+                volume->SetEnabled(false);
+                bullet->_collider = volume;
+                
+                auto effect = [&root](const char* name, glm::vec4 color, float life, bool loop) {
+                    GameObject* o = Child(root, name, glm::vec3(0.0f), false);
+                    Particles(*o, color, life, loop);
+                    return o;
+                };
+                bullet->projectileParticle = effect("ProjectileParticle", {0.7f, 0.2f, 0.9f, 1.0f}, 0.3f, true);
+                bullet->muzzleParticle = effect("MuzzleParticle", {1.0f, 0.8f, 0.4f, 1.0f}, 0.2f, false);
+                bullet->impactParticle = effect("ImpactParticle", {0.9f, 0.3f, 0.9f, 1.0f}, 0.5f, false);
+            }};
+}
+
+Template EnemyPunchEfxTemplate() {
+    return {"EnemyPunchEfx", [](GameObject& root) {
+                Particles(root, {1.0f, 0.9f, 0.6f, 1.0f}, 0.3f, false)->size = 0.35f;
+                root.AddComponent<EnemyPunchEfx>();
+            }};
+}
+
+Template CrossHairTemplate() {
+    return {"CrossHair", [](GameObject& root) {
+                static const MaterialRef look = MakeMaterial("CrossHair", {1.0f, 0.15f, 0.15f, 0.8f}, {0.6f, 0.0f, 0.0f});
+                root.AddComponent<MeshRenderer>(Primitive::Cylinder, look)->size = {1.0f, 0.02f, 1.0f};
+            }};
+}
+
+} // namespace fw
