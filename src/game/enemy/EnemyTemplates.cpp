@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/Visual.h"
-#include "game/data/Layers.h"
 #include "game/data/Variable.h"
 #include "game/enemy/BulletEnemy.h"
 #include "game/enemy/EnemyBoomb.h"
@@ -22,6 +21,9 @@
 
 namespace fw {
 namespace {
+
+// The enemies' physics layer: their bodies, blasts and shots.
+constexpr int kEnemyLayer = 9;
 
 enum class Extra { None, Boomb, Shoot, Giant };
 
@@ -140,7 +142,7 @@ void AddBomb(GameObject& root, Animator& anim, float scale) {
 
     GameObject* blast = Child(root, "BoombEfx", {0.0f, 0.5f, 0.0f}, false);
     blast->tag = Variable::TagEnemyBomb;
-    blast->layer = Layers::Enemy;
+    blast->layer = kEnemyLayer;
     auto* volume = blast->AddComponent<SphereCollider>();
     volume->isTrigger = true;
     volume->radius = 2.0f + 0.5f * scale;
@@ -180,7 +182,7 @@ void BuildEnemy(GameObject& root, int kind) {
     const Kind& k = kKinds[kind - 1];
     const KindMaterials& mats = MaterialsOf(kind);
     root.tag = Variable::TagEnemy;
-    root.layer = Layers::Enemy;
+    root.layer = kEnemyLayer;
 
     auto* enemy = root.AddComponent<EnemyComponent>();
     auto* agent = root.AddComponent<NavMeshAgent>();
@@ -249,7 +251,7 @@ Template BulletEnemyTemplate() {
     return {"BulletEnemy", [](GameObject& root) {
                 static const MaterialRef look = MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
                 root.AddComponent<MeshRenderer>(Primitive::Sphere, look)->size = glm::vec3(0.3f);
-                root.layer = Layers::Enemy;
+                root.layer = kEnemyLayer;
                 auto* bullet = root.AddComponent<BulletEnemy>();
                 auto* volume = root.AddComponent<SphereCollider>();
                 volume->isTrigger = true;

@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBox.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/Layers.h"
 
 using namespace fw;
 
@@ -14,7 +14,6 @@ void EnemyWorld::SetUp() {
 
     GameObject* ground = s.CreateObject("Ground");
     ground->transform.localPosition = {0.0f, -0.5f, 0.0f};
-    ground->layer = Layers::Ground;
     ground->AddComponent<BoxCollider>()->size = {80.0f, 1.0f, 80.0f};
     ground->AddComponent<NavMeshBox>(NavBoxKind::Ground, glm::vec3(80.0f, 1.0f, 80.0f));
 
@@ -22,7 +21,6 @@ void EnemyWorld::SetUp() {
     player->tag = Variable::TagPlayer;
     playerBody = s.CreateObject("BodyPlayer", player);
     playerBody->tag = Variable::TagBodyPlayer;
-    playerBody->layer = Layers::Player;
     auto* bodyShape = playerBody->AddComponent<CapsuleCollider>();
     bodyShape->isTrigger = true;
     bodyShape->radius = 0.4f;
