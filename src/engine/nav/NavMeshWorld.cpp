@@ -172,8 +172,8 @@ dtNavMesh* BuildMesh(const NavMeshSettings& st, const Sources& src) {
         auto area = static_cast<unsigned char>(1 + i % kDoorAreas);
         rcMarkConvexPolyArea(&r.ctx, d.footprint, 4, d.ymin - st.agentMaxClimb, d.ymax, area, *r.chf);
     }
-    if (!rcBuildDistanceField(&r.ctx, *r.chf)) return nullptr;
-    if (!rcBuildRegions(&r.ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    // Monotone partitioning: a fraction of the watershed's cost, and a flat base needs no finer regions.
+    if (!rcBuildRegionsMonotone(&r.ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
     r.cset = rcAllocContourSet();
     if (!r.cset || !rcBuildContours(&r.ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
         return nullptr;

@@ -63,6 +63,28 @@ struct MoveContacts : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Bounds are widened by the contact reach: a solid resting a skin away lies
+// outside the capsule's own bounds.
+struct NearBy : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+void TestContacts(btCollisionWorld& world, btBroadphaseInterface& broadphase, btCollisionObject* co,
+                  MoveContacts& contacts) {
+    btVector3 lo, hi;
+    co->getCollisionShape()->getAabb(co->getWorldTransform(), lo, hi);
+    btVector3 reach(contacts.m_closestDistanceThreshold, contacts.m_closestDistanceThreshold,
+                    contacts.m_closestDistanceThreshold);
+    NearBy near;
+    broadphase.aabbTest(lo - reach, hi + reach, near);
+    for (btCollisionObject* other : near.found)
+        if (other != co && contacts.needsCollision(other->getBroadphaseHandle())) world.contactPairTest(co, other, contacts);
+}
+
 } // namespace
 
 glm::vec3 CharacterMover::Move(const glm::vec3& displacement) {
@@ -113,7 +135,7 @@ glm::vec3 PhysicsWorld::Impl::MoveCharacter(CharacterMover& mover, const glm::ve
     for (int pass = 0; pass < kDepenetrationPasses; ++pass) {
         co->setWorldTransform(btTransform(rot, ToBt(pos + offset)));
         contacts = MoveContacts(mask, cb, 2.0f * skin);
-        world.contactTest(co, contacts);
+        TestContacts(world, broadphase, co, contacts);
         if (contacts.deepest <= 1e-4f) break;
         pos += ToGlm(contacts.push) * 1.01f;
     }

@@ -94,6 +94,16 @@ struct PhysicsAccess {
     static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
 };
 
+// Only bodies move by themselves; a collider's bounds are refreshed when the
+// sync finds it moved. Still walls so settle in the broadphase's fixed set
+// instead of being re-sorted every step.
+struct StepWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
@@ -103,7 +113,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     uint32_t layerMasks[32];
@@ -141,7 +151,7 @@ struct PhysicsWorld::Impl {
     void ConfigureRigid(RigidEntry* r);
     void RebuildShape(ColliderBody* cb, const glm::vec3& dims);
 
-    void SyncCollider(ColliderBody* cb, bool updateAabb);
+    void SyncCollider(ColliderBody* cb, bool force);
     void SyncFresh();
     void MigrateStrays();
     void PreStep(float dt);

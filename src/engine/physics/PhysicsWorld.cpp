@@ -135,6 +135,9 @@ bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     std::fill(std::begin(layerMasks), std::end(layerMasks), Layers::All);
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Nearly everything moves every step (agents, shots): one tree-against-tree
+    // pass per step beats a query per moved object.
+    broadphase.m_deferedcollide = true;
     world.setGravity(btVector3(0, 0, 0));
 }
 
@@ -197,7 +200,8 @@ void PhysicsWorld::Impl::ConfigureRigid(RigidEntry* r) {
     if (r->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!r->primary || r->primary->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
-    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gyroscopic terms cost more than they add to a base-defence brawl.
+    body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     body->forceActivationState(DISABLE_DEACTIVATION);
     body->setUserPointer(r->primary);
     r->mass = r->kinematic ? 0.0f : std::max(rb->mass, 1e-4f);
@@ -362,7 +366,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderBody* cb, const glm::vec3& dims) {
     if (was) Attach(cb);
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool updateAabb) {
+void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool force) {
     Collider* c = cb->collider;
     GameObject* o = cb->object;
     if (cb->layer != o->layer || cb->trigger != c->isTrigger) {
@@ -379,8 +383,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool updateAabb) {
     if (pose.dims != cb->dims) RebuildShape(cb, pose.dims);
     // A dynamic body places its own shape; only a teleport overrides it (PreStep).
     if (cb->rigid && !cb->rigid->kinematic) return;
-    cb->co->setWorldTransform(ToBt(pose.position, pose.rotation));
-    if (updateAabb && cb->inWorld) world.updateSingleAabb(cb->co);
+    btTransform t = ToBt(pose.position, pose.rotation);
+    const btTransform& was = cb->co->getWorldTransform();
+    if (!force && t.getOrigin() == was.getOrigin() && t.getBasis() == was.getBasis()) return;
+    cb->co->setWorldTransform(t);
+    if (cb->inWorld) world.updateSingleAabb(cb->co);
 }
 
 // An object moved to another scene (kept across loads) takes its colliders
@@ -709,13 +716,92 @@ void PhysicsWorld::Update(float) {
 
 namespace {
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+// Walks the broadphase along the ray and meets boxes and spheres
+// analytically: a line of sight is asked by every shooter every step, and
+// the general convex cast costs several times more. A collider the ray
+// starts inside is not hit.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& f, const btVector3& d, float reach, uint32_t m, bool t)
+        : from(f), dir(d), best(reach), mask(m), triggers(t) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = reach;
+    }
+    btVector3 from, dir;
+    float best;
     uint32_t mask;
     bool triggers;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::Impl::Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    const btCollisionObject* hit = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!PhysicsWorld::Impl::Accepts(co, mask, triggers)) return true;
+        const btTransform& t = co->getWorldTransform();
+        btVector3 o = t.invXform(from);
+        btVector3 d = t.getBasis().transpose() * dir;
+        float at = 0;
+        btVector3 n;
+        const btCollisionShape* shape = co->getCollisionShape();
+        switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            if (!Box(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), o, d, at, n)) return true;
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            if (!Sphere(static_cast<const btSphereShape*>(shape)->getRadius(), o, d, at, n)) return true;
+            break;
+        default: {
+            btCollisionWorld::ClosestRayResultCallback r(from, from + dir * best);
+            btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + dir * best);
+            btCollisionWorld::rayTestSingle(a, b, co, shape, t, r);
+            if (!r.hasHit()) return true;
+            at = r.m_closestHitFraction * best;
+            n = t.getBasis().transpose() * r.m_hitNormalWorld;
+        }
+        }
+        if (at >= best) return true;
+        best = at;
+        hit = co;
+        normal = t.getBasis() * n;
+        return true;
+    }
+
+    bool Box(const btVector3& h, const btVector3& o, const btVector3& d, float& at, btVector3& n) const {
+        float tmin = 0, tmax = best;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-9f) {
+                if (o[i] < -h[i] || o[i] > h[i]) return false;
+                continue;
+            }
+            float inv = 1 / d[i];
+            float t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) return false;
+        }
+        if (axis < 0) return false;
+        at = tmin;
+        n = btVector3(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        return true;
+    }
+
+    bool Sphere(float r, const btVector3& o, const btVector3& d, float& at, btVector3& n) const {
+        float b = o.dot(d), c = o.length2() - r * r;
+        if (c <= 0) return false;
+        float disc = b * b - c;
+        if (disc < 0) return false;
+        at = -b - std::sqrt(disc);
+        if (at < 0 || at >= best) return false;
+        n = (o + d * at) / r;
+        return true;
     }
 };
 
@@ -770,15 +856,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (len < 1e-9f || !(maxDistance > 0)) return false;
     float reach = std::min(maxDistance, kUnlimitedRay);
     glm::vec3 dir = direction / len;
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-    RayCallback cb(from, to, layerMask, hitTriggers);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    RayWalk walk(ToBt(origin), ToBt(dir), reach, layerMask, hitTriggers);
+    impl_->broadphase.rayTest(walk.from, walk.from + walk.dir * reach, walk);
+    if (!walk.hit) return false;
     if (hit) {
-        hit->collider = static_cast<const ColliderBody*>(cb.m_collisionObject->getUserPointer())->collider;
-        hit->point = ToGlm(cb.m_hitPointWorld);
-        hit->normal = ToGlm(cb.m_hitNormalWorld);
-        hit->distance = cb.m_closestHitFraction * reach;
+        hit->collider = static_cast<const ColliderBody*>(walk.hit->getUserPointer())->collider;
+        hit->distance = walk.best;
+        hit->point = origin + dir * walk.best;
+        hit->normal = ToGlm(walk.normal);
     }
     return true;
 }
