@@ -6,9 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UI.h"
 #include "game/data/Config.h"
 #include "game/enemy/EnemyRegistry.h"
 #include "game/scenes/Scenes.h"
+#include "game/testing/UIScenarioHooks.h"
 
 namespace fw {
 namespace {
@@ -37,11 +39,14 @@ void InstallGame() {
     clock.beginFrame = [](double realDelta) { LocalClock::Advance(realDelta); };
     Engine::AddHooks(std::move(clock));
     Tweens::Install();
+    // Before the input hook: the UI reads the pointer edges that hook clears.
+    UI::Install();
     Engine::Hooks input;
     input.afterUpdate = [] { Input::EndFrame(); };
     Engine::AddHooks(std::move(input));
     RegisterStaticFields();
     InstallEnemyHooks();
+    InstallUIScenarioHooks();
     RegisterScenes();
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/ui/UIElement.h"
+
+#include <string>
+
+namespace fw {
+
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// A label. Counters and prices go through SetNumber so every number on screen
+// reads the same way.
+class Text : public UIElement {
+public:
+    explicit Text(std::string name = "") : UIElement(std::move(name)) {}
+
+    std::string text;
+    float fontSize = 40.0f;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool shadow = false;
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    glm::vec2 shadowOffset{3.0f, 3.0f};
+
+    const glm::vec4& color() const { return color_; }
+    // Each channel is kept within 0 and 1.
+    void SetColor(const glm::vec4& rgba) { color_ = glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f)); }
+
+    // 1500 reads "1500", 12.5 reads "12.5".
+    void SetNumber(float value);
+
+private:
+    glm::vec4 color_{1.0f};
+};
+
+} // namespace fw
