@@ -21,6 +21,51 @@ struct GameSeams {
     std::function<bool()> isPlayerDead;                 // PlayerManager.isDie
     std::function<void(GameObject* enemy)> forgetEnemy; // drop from every shooter's target list
 
+    // The player character's calls into the HUD, the base's spots, the tutorial,
+    // the modes and the currency tokens.
+    std::function<void()> showReplay;                // UIManager.ShowReplay: the defeat panel
+    std::function<void()> arenaShowComplete;         // UIArenaManager.ShowComplete
+    std::function<void()> survivalShowCompletePanel; // UISurvivalManager.ShowCompletePanel
+    // Panels of the base's ground spots (UIManager), opened and closed by the character's feet.
+    std::function<void()> showUpgradePanel;
+    std::function<void()> hideUpgradePanel;
+    std::function<void()> showUnlockGunPanel;
+    std::function<void()> hideUnlockGunPanel;
+    std::function<void()> showBuildCaslePanel;
+    std::function<void()> hideBuildCaslePanel;
+    std::function<void()> showBuildTapPanel;
+    std::function<void()> hideBuildTrapPanel;
+    std::function<void()> showUpgradeAIPanel;
+    std::function<void()> hideUpgradeAIPanel;
+    std::function<void()> showUpgradePower;
+    std::function<void()> hideUpgradePower;
+    std::function<void()> showUpgradeTrap;
+    std::function<void()> hideUpgradeTrap;
+    std::function<void()> showUpgradeTower;
+    std::function<void()> hideUpgradeTower;
+    // The spot object whose behaviour the panel acts on: TowerManager.itemUnlockGun,
+    // castleDefence and trapBase become the ItemUnlockGun, CastleDefence or TrapBase on `owner`.
+    std::function<void(GameObject* owner)> selectItemUnlockGun;
+    std::function<void(GameObject* owner)> selectCastleDefence;
+    std::function<void(GameObject* owner)> selectTrapBase;
+    std::function<void(GameObject* chest)> unlockDrone; // ChestUnlockDrone.UnlockDrone on that object
+    // Tutorial hints (TutManager).
+    std::function<void()> hideTutMove;
+    std::function<void()> hideTutRepair;
+    std::function<void()> hideTutToUpgradeShop;
+    std::function<void()> hideTutUnlockGun;
+    std::function<void()> hideTutBuildCastle;
+    // Survival pickups: ModeSurvivorManaager.isExistItemBoomb / isExistItemHealth,
+    // ItemSurvival.SetOffItemIndicator and HealthItem.Helath on the given object.
+    std::function<void(bool exists)> survivalSetItemBoomb;
+    std::function<void(bool exists)> survivalSetItemHealth;
+    std::function<void(GameObject* item)> setOffItemIndicator;
+    std::function<void(GameObject* item)> healthItemHelath;
+    // A pooled coin token, placed and shown, flying into a door upgrade spot
+    // (CoinGemMove.SetInit, then MoveToUpgrade to `target`); it hides itself on arrival.
+    std::function<void(GameObject* coin, const glm::vec3& target)> flyCoinToUpgrade;
+    std::function<void(bool play)> coinMoveBaseSound; // the coin-flow loop of the sound manager
+
     // HUD (UIManager).
     std::function<void(float)> updateCoin;
     std::function<void(float)> updateGem;

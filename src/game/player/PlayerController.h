@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Inspect.h"
 
 #include <glm/glm.hpp>
 
@@ -34,6 +35,21 @@ public:
     bool CheckEnemyRaycast();
     void CheckTutMove();
     void CheckAnimFire();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool IsDead() const;
+    bool TargetListEmpty() const;
+    void PlayAnim(const char* state, int layer);
+    Routine checkTutMoveCor();
+
+    RoutineHandle tutMoveCor_;
+    InspectRegistrations inspect_;
 };
 
 } // namespace fw

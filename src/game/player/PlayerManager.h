@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Inspect.h"
 #include "engine/core/Scene.h"
+
+#include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 namespace fw {
 
 class Animator;
+class DoorUpdate;
 class GameObject;
 class GunController;
 class PlayerController;
@@ -49,6 +53,44 @@ public:
     void Revive();
     void UpdateStatsAfterUpgradePower();
     void UpdateStatAfterUpgrade();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerStay(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+    void OnCollisionEnter(Collider* other) override;
+    void OnCollisionExit(Collider* other) override;
+
+private:
+    friend class SkinManager;
+
+    // Health and walking speed from the power levels plus the equipped skin's bonus.
+    void ApplyHealthAndSpeed();
+    void DrawBar(float width);
+    float BarWidth() const;
+    bool InsideRange(const GameObject* enemy) const;
+    bool WallBetween(const glm::vec3& from, const glm::vec3& to) const;
+    void StartCountdownCanDamage();
+
+    Routine StatInit();
+    Routine UpdateStatAfterUpgradeCor();
+    Routine CheckEnemyInRange();
+    Routine CountdownCanDamageCor();
+    Routine UpdateHpBar();
+    Routine DieCor();
+    Routine ReviveCor();
+    Routine EndTurnCor();
+    Routine UpdateDoorCor(DoorUpdate* doorUpdate);
+    Routine AnimCoinUpgrade(glm::vec3 target);
+
+    RoutineHandle targetCor_;
+    RoutineHandle countdownCor_;
+    RoutineHandle barCor_;
+    RoutineHandle reviveCor_;
+    RoutineHandle depositCor_;
+    InspectRegistrations inspect_;
 };
 
 } // namespace fw

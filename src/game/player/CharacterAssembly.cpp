@@ -1,0 +1,25 @@
+#include "game/player/CharacterAssembly.h"
+
+#include "engine/core/GameObject.h"
+#include "game/player/CheckPosFoot.h"
+#include "game/player/GunController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/SkinManager.h"
+
+namespace fw {
+
+void AssembleCharacter(GameObject& player) {
+    AssembleCharacterBody(player);
+    AssembleWeaponSet(player);
+    auto* gun = player.GetComponent<GunController>();
+    if (!gun) return;
+    auto* manager = player.GetComponent<PlayerManager>();
+    manager->gunController = gun;
+    player.GetComponent<SkinManager>()->_gunController = gun;
+    if (auto* foot = player.GetComponentInChildren<CheckPosFoot>(true)) foot->gunController = gun;
+    if (!gun->playerManager) gun->playerManager = manager;
+    if (!gun->playerController) gun->playerController = player.GetComponent<PlayerController>();
+}
+
+} // namespace fw
