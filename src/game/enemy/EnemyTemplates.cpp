@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/Visual.h"
 #include "game/data/Variable.h"
@@ -142,7 +143,8 @@ void AddBomb(GameObject& root, Animator& anim, float scale) {
 
     GameObject* blast = Child(root, "BoombEfx", {0.0f, 0.5f, 0.0f}, false);
     blast->tag = Variable::TagEnemyBomb;
-    blast->layer = kEnemyLayer;
+    // Not on the enemies' layer, which never meets itself: the blast must reach the bomber's neighbours.
+    blast->layer = Layers::Default;
     auto* volume = blast->AddComponent<SphereCollider>();
     volume->isTrigger = true;
     volume->radius = 2.0f + 0.5f * scale;
@@ -183,6 +185,9 @@ void BuildEnemy(GameObject& root, int kind) {
     const KindMaterials& mats = MaterialsOf(kind);
     root.tag = Variable::TagEnemy;
     root.layer = kEnemyLayer;
+    // The crowd keeps enemies apart and nothing of theirs reacts to another enemy's body or shot, so the
+    // pair tests of a crowd at a door would be pure cost.
+    PhysicsWorld::Of(*root.scene()).SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
 
     auto* enemy = root.AddComponent<EnemyComponent>();
     auto* agent = root.AddComponent<NavMeshAgent>();
