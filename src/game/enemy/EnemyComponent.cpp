@@ -41,7 +41,7 @@ bool IsBossKind(int id) { return id >= 7 && id <= 10; }
 
 bool IsBossStage(int stage) { return stage == 10 || stage == 30 || stage == 50; }
 
-void Forget(std::vector<GameObject*>& list, GameObject* o) { list.erase(std::remove(list.begin(), list.end(), o), list.end()); }
+void Forget(std::vector<GameObject*>& list, GameObject* o) { std::erase(list, o); }
 
 // The value a damage volume carries lives on the volume's object or on the
 // weapon object above it.

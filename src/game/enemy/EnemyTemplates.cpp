@@ -254,7 +254,8 @@ Template EnemyTemplate(int kind) {
 
 Template BulletEnemyTemplate() {
     return {"BulletEnemy", [](GameObject& root) {
-                static const MaterialRef look = MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
+                static const MaterialRef look =
+                    MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
                 root.AddComponent<MeshRenderer>(Primitive::Sphere, look)->size = glm::vec3(0.3f);
                 root.layer = kEnemyLayer;
                 auto* bullet = root.AddComponent<BulletEnemy>();
@@ -284,7 +285,8 @@ Template EnemyPunchEfxTemplate() {
 
 Template CrossHairTemplate() {
     return {"CrossHair", [](GameObject& root) {
-                static const MaterialRef look = MakeMaterial("CrossHair", {1.0f, 0.15f, 0.15f, 0.8f}, {0.6f, 0.0f, 0.0f});
+                static const MaterialRef look =
+                    MakeMaterial("CrossHair", {1.0f, 0.15f, 0.15f, 0.8f}, {0.6f, 0.0f, 0.0f});
                 root.AddComponent<MeshRenderer>(Primitive::Cylinder, look)->size = {1.0f, 0.02f, 1.0f};
             }};
 }

@@ -1,6 +1,7 @@
 #include "game/enemy/EnemyFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,6 +106,58 @@ TEST_F(EnemyDamage, OtherModesBankOnTheStoredWalletThroughTheirSeams) {
         EXPECT_EQ(game->coinCurrent, 0.0f);
         EXPECT_EQ(c.arena ? arenaCounts : survivalCounts, 1);
         EXPECT_EQ(Pref(Variable::KillEnemyArenaDaily), c.arena ? 1.0f : 0.0f);
+    }
+}
+
+TEST_F(EnemyDamage, KillCameraOnlyForTheLastEnemyOfABossStage) {
+    struct Case {
+        int stage;
+        int left;
+        bool zoom;
+    };
+    GameObject* cam = scene().CreateObject("CmCamTarget", nullptr, false);
+    game->cmCamTarget = cam;
+    for (Case c : {Case{30, 1, true}, Case{20, 1, false}, Case{30, 2, false}, Case{10, 1, true}}) {
+        PlayerPrefs::SetInt(Variable::StageCurrentPlaypref, c.stage);
+        spawner->AmountEnemy = c.left;
+        EnemyComponent* e = Spawn(1, kFar, 10.0f);
+        e->CheckHpCurrent(10.0f);
+        EXPECT_EQ(cam->activeSelf(), c.zoom) << "stage " << c.stage << ", " << c.left << " left";
+        EXPECT_EQ(spawner->AmountEnemy, c.left - 1);
+        game->StopAllRoutines();
+        Time::timeScale = 1.0f;
+        cam->SetActive(false);
+    }
+}
+
+TEST_F(EnemyDamage, SurvivalKillsDropAnItemOnlyWhereNoneOfItsKindIsOut) {
+    PlayerPrefs::SetInt(Variable::ModePlaying, 3);
+    for (bool itemsOut : {false, true}) {
+        std::vector<std::pair<int, glm::vec3>> drops;
+        std::vector<glm::vec3> killedAt;
+        auto& seams = GameSeams::Get();
+        seams.survivalSpawnItem = [&](int type, const glm::vec3& at) { drops.emplace_back(type, at); };
+        seams.survivalIsExistItemHealth = [&] { return itemsOut; };
+        seams.survivalIsExistItemBoomb = [&] { return itemsOut; };
+        for (int kill = 0; kill < 110; ++kill) {
+            EnemyComponent* e = Spawn(1, kFar + glm::vec3(0.1f * kill, 0.0f, 0.0f), 1.0f);
+            killedAt.push_back(e->transform().position());
+            e->CheckHpCurrent(1.0f);
+        }
+        if (itemsOut) {
+            EXPECT_TRUE(drops.empty());
+            continue;
+        }
+        int health = 0, bombs = 0;
+        for (auto& [type, at] : drops) {
+            health += type == 1;
+            bombs += type == 0;
+            EXPECT_NE(std::find(killedAt.begin(), killedAt.end(), at), killedAt.end());
+        }
+        EXPECT_GT(health, 0);
+        EXPECT_GT(bombs, 0);
+        EXPECT_EQ(health + bombs, static_cast<int>(drops.size()));
+        EXPECT_LT(drops.size(), 50u) << "one kill in eleven for each kind";
     }
 }
 
