@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Inspect.h"
 #include "engine/core/Task.h"
 #include "game/data/Records.h"
 
@@ -70,6 +71,78 @@ public:
     void ExpiredTryGun();
     Task<> CheckGun();
     void TurnOfLaser();
+
+    // Aimed shots at a target position, from a shot origin, with a projectile of a pooled kind.
+    void Fire(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+    void FireSniper(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+    void FireBazokaVit(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+    void FireKatana(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+    void FireBoxing(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+    // The survival bomb: lobbed at the spot, so the force is not used.
+    void FireBulletBomb(float x, float y, float z, int kind, float damage, float force, GameObject* origin);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Ids 1 to 20; any other id has no model and no firing routine.
+    static constexpr int kGunCount = 20;
+
+private:
+    enum class FiringRoutine {
+        None,
+        Single,
+        Laser,
+        ShortGun,
+        Gatling,
+        Sniper,
+        Flame,
+        Rocket,
+        Katana,
+        Saber,
+        Boxing,
+        Reaper,
+        Thunder
+    };
+    struct GunRow {
+        FiringRoutine routine;
+        int kind;
+        float force;
+        GameObject* GunController::*origin;
+        bool showEfxFireAF;
+    };
+    static const GunRow& RowOf(int id);
+
+    Task<> StartUp();
+    void Shoot();
+    void ShowModelOf(int id);
+    void SetRange(const GunStatsData& row);
+    GameObject* Target() const;
+    glm::vec3 Character() const;
+    void FaceHorizontally(const glm::vec3& target);
+    void StartCoolDown();
+    GameObject* TakeShot(int kind, GameObject* origin, const glm::vec3& target);
+    void PushTowards(GameObject* shot, const glm::vec3& aim, float force, bool level = false);
+    void Bolt(const glm::vec3& from, const glm::vec3& to);
+    void ThunderSound(bool play);
+
+    Routine fireRateGunCor(float fireRate);
+    Routine FireCor(int kind, float damage, float interval, float force, GameObject* origin);
+    Routine FireLaserCor(float damage, float interval);
+    Routine TakeDamageByLaser(float damage, float interval);
+    Routine ShootShortGun(float damage, float interval);
+    Routine GatlingGun(float damage, float interval);
+    Routine FireSniperCor(int kind, float damage, float interval, float force, GameObject* origin);
+    Routine FireGun(float damage, float interval);
+    Routine FireBazokaVitCor(int kind, float damage, float interval, float force, GameObject* origin);
+    Routine FireKatanaCor(int kind, float damage, float interval, float force, GameObject* origin);
+    Routine FireLightSaber(float damage, float interval);
+    Routine FireBoxingCor(int kind, float damage, float interval, float force, GameObject* origin);
+    Routine FireReaper(float damage, float interval);
+    Routine FireThunder(float damage, float interval);
+
+    InspectRegistrations inspect_;
 };
 
 } // namespace fw

@@ -12,12 +12,15 @@ class BulletReaper : public Component {
 public:
     float damage = 0.0f;
     Collider* _collider = nullptr;
+    // How far the swing carries the scythe along its forward direction over its life.
+    float reach = 6.0f;
 
     void StartInit();
     void OnTriggerEnter(Collider* other) override;
 
 private:
     Routine LifeCor();
+    Routine CloseAfterStep();
 };
 
 } // namespace fw
