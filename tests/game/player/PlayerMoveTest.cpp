@@ -1,6 +1,7 @@
 #include "game/player/PlayerFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "game/player/CheckPosFoot.h"
 #include "game/player/GunController.h"
 #include "game/testing/ScenarioHooks.h"
 
@@ -202,6 +203,54 @@ TEST_F(PlayerMove, UpgradeSpotCompletesItsTutorialStepOnce) {
     }
     EXPECT_EQ(PlayerPrefs::GetInt(Variable::TutToUpgradeShop, 0), 1);
     EXPECT_EQ(hints, 1);
+}
+
+TEST_F(PlayerMove, MovementTutorialWatcherHidesTheHintUntilTheStepIsStored) {
+    BuildPlayer();
+    int hides = 0;
+    GameSeams::Get().hideTutMove = [&] {
+        // The tutorial stores the step on its second notice.
+        if (++hides == 2) PlayerPrefs::SetInt(Variable::TutMove, 1);
+    };
+    controller->CheckTutMove();
+    Seconds(0.2);
+    EXPECT_EQ(hides, 0) << "an idle joystick hides nothing";
+    Input::SetJoystick({0.5f, 0.0f});
+    Seconds(0.3);
+    EXPECT_EQ(hides, 2) << "the watcher ends once the step is stored";
+}
+
+TEST_F(PlayerMove, WalkingIntoTheDroneChestUnlocksIt) {
+    BuildPlayer();
+    GameObject* chest = scene().CreateObject("Chest");
+    chest->tag = Variable::TagChestUnlockDrone;
+    chest->transform.SetPosition({0.0f, 0.5f, 2.0f});
+    chest->AddComponent<BoxCollider>();
+    GameObject* unlocked = nullptr;
+    GameSeams::Get().unlockDrone = [&](GameObject* c) { unlocked = c; };
+    Input::SetJoystick({0.0f, 1.0f});
+    Seconds(2.0);
+    EXPECT_EQ(unlocked, chest);
+}
+
+TEST_F(PlayerMove, SurvivalBombIsPickedUpForTheNextShot) {
+    BuildPlayer();
+    auto* gun = player->AddComponent<GunController>();
+    player->GetComponentInChildren<CheckPosFoot>()->gunController = gun;
+    auto& seams = GameSeams::Get();
+    bool exists = true;
+    GameObject* indicatorOff = nullptr;
+    seams.survivalSetItemBoomb = [&](bool e) { exists = e; };
+    seams.setOffItemIndicator = [&](GameObject* item) { indicatorOff = item; };
+    GameObject* item = scene().CreateObject("BombItem");
+    item->tag = Variable::TagBoombItem;
+    item->transform.SetPosition({0.0f, 0.3f, 0.0f});
+    item->AddComponent<SphereCollider>()->isTrigger = true;
+    Frames(3);
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(item->activeSelf());
+    EXPECT_TRUE(gun->isEquipBomb);
+    EXPECT_EQ(indicatorOff, item);
 }
 
 } // namespace
