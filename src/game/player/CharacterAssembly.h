@@ -5,10 +5,6 @@ namespace fw {
 class GameObject;
 class ObjectPool;
 
-// The physics layer of the character's own colliders (its capsule, range
-// sphere, foot and body triggers), so shots can be kept from touching it.
-inline constexpr int kCharacterLayer = 8;
-
 // Builds the character on its anchor object of a play scene: movement,
 // health, foot and body triggers, skins, then the weapon set.
 void AssembleCharacter(GameObject& player);

@@ -4,6 +4,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/visual/Visual.h"
+#include "game/data/Layers.h"
 #include "game/data/Variable.h"
 #include "game/player/BodyPlayerManager.h"
 #include "game/player/CharacterAssembly.h"
@@ -91,7 +92,7 @@ void AddReviveEffects(GameObject& player, PlayerManager& manager) {
 
     GameObject* blast = Child(player, "ReviveBombEfx", {0.0f, 0.5f, 0.0f}, false);
     blast->tag = Variable::TagRevivePlayer;
-    blast->layer = kCharacterLayer;
+    blast->layer = Layers::Player;
     auto* ring = blast->AddComponent<ParticleEmitter>();
     ring->color = {1.0f, 0.6f, 0.2f, 1.0f};
     ring->speed = 6.0f;
@@ -104,7 +105,7 @@ void AddReviveEffects(GameObject& player, PlayerManager& manager) {
 
 void AddTriggers(GameObject& player, PlayerManager& manager) {
     GameObject* foot = Child(player, "Foot", {0.0f, 0.15f, 0.0f});
-    foot->layer = kCharacterLayer;
+    foot->layer = Layers::Player;
     foot->AddComponent<CheckPosFoot>();
     auto* footVolume = foot->AddComponent<BoxCollider>();
     footVolume->size = {0.5f, 0.3f, 0.5f};
@@ -112,7 +113,7 @@ void AddTriggers(GameObject& player, PlayerManager& manager) {
 
     GameObject* body = Child(player, "BodyPlayer", {0.0f, 0.0f, 0.0f});
     body->tag = Variable::TagBodyPlayer;
-    body->layer = kCharacterLayer;
+    body->layer = Layers::Player;
     body->AddComponent<BodyPlayerManager>()->playerManager = &manager;
     auto* bodyVolume = body->AddComponent<CapsuleCollider>();
     bodyVolume->radius = kRadius;
@@ -141,7 +142,7 @@ void AddSkins(GameObject& player, SkinManager& skins) {
 } // namespace
 
 void AssembleCharacterBody(GameObject& player) {
-    player.layer = kCharacterLayer;
+    player.layer = Layers::Player;
     auto* mover = player.AddComponent<CharacterMover>();
     mover->radius = kRadius;
     mover->height = kHeight;
