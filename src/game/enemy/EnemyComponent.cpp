@@ -17,8 +17,11 @@
 #include "game/economy/MissionManager.h"
 #include "game/enemy/EnemyPunchEfx.h"
 #include "game/enemy/EnemyRegistry.h"
+#include "game/projectile/BulletReaper.h"
 #include "game/projectile/FireRange.h"
+#include "game/projectile/LightSaber.h"
 #include "game/projectile/ShortGun.h"
+#include "game/projectile/SunAOE.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
 
@@ -364,6 +367,7 @@ void EnemyComponent::EffectBySunBullet() {
     if (!blast) return;
     blast->transform.SetPosition(transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
     blast->SetActive(true);
+    if (auto* sun = blast->GetComponent<SunAOE>()) sun->StartInit();
 }
 
 bool EnemyComponent::IsOwnVolume(const Collider* other) const {
@@ -391,6 +395,10 @@ void EnemyComponent::OnTriggerEnter(Collider* other) {
     } else if (tag == Variable::TagShortGunRange) {
         CheckHpCurrent(VolumeDamage<ShortGun>(other));
         Push(other, 1000.0f);
+    } else if (tag == Variable::TagLightSaberRange) {
+        CheckHpCurrent(VolumeDamage<LightSaber>(other));
+    } else if (tag == Variable::TagReaperRange) {
+        CheckHpCurrent(VolumeDamage<BulletReaper>(other));
     } else if (tag == Variable::TagSunAOERange) {
         CheckHpCurrent(5.0f);
         EffectBySunBullet();

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/Visual.h"
+#include "game/data/Layers.h"
 #include "game/data/Variable.h"
 #include "game/enemy/BulletEnemy.h"
 #include "game/enemy/EnemyBoomb.h"
@@ -22,9 +23,6 @@
 
 namespace fw {
 namespace {
-
-// The enemies' physics layer: their bodies, blasts and shots.
-constexpr int kEnemyLayer = 9;
 
 enum class Extra { None, Boomb, Shoot, Giant };
 
@@ -184,10 +182,10 @@ void BuildEnemy(GameObject& root, int kind) {
     const Kind& k = kKinds[kind - 1];
     const KindMaterials& mats = MaterialsOf(kind);
     root.tag = Variable::TagEnemy;
-    root.layer = kEnemyLayer;
+    root.layer = Layers::Enemy;
     // The crowd keeps enemies apart and nothing of theirs reacts to another enemy's body or shot, so the
     // pair tests of a crowd at a door would be pure cost.
-    PhysicsWorld::Of(*root.scene()).SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
+    PhysicsWorld::Of(*root.scene()).SetLayerCollision(Layers::Enemy, Layers::Enemy, false);
 
     auto* enemy = root.AddComponent<EnemyComponent>();
     auto* agent = root.AddComponent<NavMeshAgent>();
@@ -257,7 +255,7 @@ Template BulletEnemyTemplate() {
                 static const MaterialRef look =
                     MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
                 root.AddComponent<MeshRenderer>(Primitive::Sphere, look)->size = glm::vec3(0.3f);
-                root.layer = kEnemyLayer;
+                root.layer = Layers::Enemy;
                 auto* bullet = root.AddComponent<BulletEnemy>();
                 auto* volume = root.AddComponent<SphereCollider>();
                 volume->isTrigger = true;

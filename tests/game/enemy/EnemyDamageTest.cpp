@@ -6,7 +6,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemy/EnemyRegistry.h"
+#include "game/projectile/BulletReaper.h"
 #include "game/projectile/FireRange.h"
+#include "game/projectile/LightSaber.h"
 #include "game/projectile/ShortGun.h"
 #include "game/testing/ScenarioHooks.h"
 
@@ -265,11 +267,23 @@ TEST_F(EnemyDamage, EveryContactTagCostsItsDamage) {
 }
 
 TEST_F(EnemyDamage, WeaponVolumesCostTheDamageTheyCarry) {
-    EnemyComponent* e = Spawn(1, kFar, 1000.0f);
-    GameObject* blast = Volume(Variable::TagShortGunRange, kFar + glm::vec3(-1.0f, 0.0f, 0.0f));
-    blast->AddComponent<ShortGun>()->damage = 12.0f;
-    e->OnTriggerEnter(blast->GetComponent<Collider>());
-    EXPECT_EQ(e->hp - e->hpCurent, 12.0f);
+    struct Case {
+        const char* tag;
+        float damage;
+    };
+    for (Case c : {Case{Variable::TagShortGunRange, 12.0f}, Case{Variable::TagLightSaberRange, 9.0f},
+                   Case{Variable::TagReaperRange, 11.0f}}) {
+        EnemyComponent* e = Spawn(1, kFar, 1000.0f);
+        // The damage sits on the weapon; the tagged volume is a child of it.
+        GameObject* weapon = scene().CreateObject("Weapon");
+        if (c.tag == Variable::TagShortGunRange) weapon->AddComponent<ShortGun>()->damage = c.damage;
+        if (c.tag == Variable::TagLightSaberRange) weapon->AddComponent<LightSaber>()->damage = c.damage;
+        if (c.tag == Variable::TagReaperRange) weapon->AddComponent<BulletReaper>()->damage = c.damage;
+        GameObject* volume = Volume(c.tag, kFar + glm::vec3(-1.0f, 0.0f, 0.0f));
+        volume->SetParent(weapon);
+        e->OnTriggerEnter(volume->GetComponent<Collider>());
+        EXPECT_EQ(e->hp - e->hpCurent, c.damage) << c.tag;
+    }
 }
 
 TEST_F(EnemyDamage, AVolumeStayingOnTheEnemyCostsOncePerEntry) {
