@@ -1,0 +1,247 @@
+#include "engine/render/Shaders.h"
+
+namespace fw::render {
+
+std::string ShaderSource(const char* body, ShaderTarget target) {
+    return std::string(target == ShaderTarget::Es30 ? "#version 300 es\n" : "#version 330 core\n") + body;
+}
+
+// Attribute 0 is the mesh corner; 1 to 6 are the instance: four model columns,
+// colour, emission.
+const char* const kMeshVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLight;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = aColor;
+    vEmission = aEmission.xyz;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The face normal comes from the screen-space slope of the world position:
+// one normal per triangle whatever the mesh, which is the faceted look, and no
+// normal matrix to carry per instance.
+const char* const kMeshFragment = R"(precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLight;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toEye = uEye - vWorld;
+    if (dot(n, toEye) < 0.0) n = -n;
+    float facing = dot(n, -uLightDirection);
+    float diffuse = max(facing, 0.0);
+    float lit = 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (diffuse > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        float bias = max(0.004 * (1.0 - facing), 0.0015);
+        float d = p.z - bias;
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, d)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, d)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, d)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, d)));
+    }
+    float direct = diffuse * mix(1.0 - uShadowStrength, 1.0, lit);
+    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct) + vEmission;
+    float fog = clamp((length(toEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(precision highp float;
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, length(vCorner)));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// A segment is a quad turned about its own axis to face the eye.
+const char* const kLineVertex = R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aFrom;
+layout(location = 2) in vec4 aTo;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+out vec4 vColor;
+void main() {
+    vec3 world = mix(aFrom.xyz, aTo.xyz, aCorner.x);
+    vec3 axis = aTo.xyz - aFrom.xyz;
+    vec3 side = cross(axis, uEye - world);
+    float len = length(side);
+    side = len > 1e-6 ? side / len : vec3(0.0);
+    world += side * aCorner.y * 0.5 * aFrom.w;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(precision highp float;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kGlyphVertex = R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aAnchor;
+layout(location = 2) in vec4 aRect;
+layout(location = 3) in vec4 aUv;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 local = mix(aRect.xy, aRect.zw, aCorner);
+    vec3 world = aAnchor.xyz + uCameraRight * local.x - uCameraUp * local.y;
+    vUv = mix(aUv.xy, aUv.zw, aCorner);
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kGlyphFragment = R"(precision highp float;
+precision highp sampler2D;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float a = texture(uAtlas, vUv).r * vColor.a;
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// Reference pixels to the framebuffer through the letterbox fit.
+const char* const kUIVertex = R"(precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aClip;
+layout(location = 5) in vec4 aParams;
+uniform vec2 uFitOffset;
+uniform float uFitScale;
+uniform vec2 uFramebuffer;
+out vec2 vReference;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vClip;
+out vec2 vParams;
+flat out int vKind;
+void main() {
+    vReference = mix(aRect.xy, aRect.zw, aCorner);
+    vLocal = aCorner * 2.0 - 1.0;
+    vUv = mix(aUv.xy, aUv.zw, aCorner);
+    vColor = aColor;
+    vClip = aClip;
+    vKind = int(aParams.x + 0.5);
+    vParams = aParams.yz;
+    vec2 pixel = uFitOffset + vReference * uFitScale;
+    gl_Position = vec4(pixel.x / uFramebuffer.x * 2.0 - 1.0, 1.0 - pixel.y / uFramebuffer.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUIFragment = R"(precision highp float;
+precision highp sampler2D;
+in vec2 vReference;
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vClip;
+in vec2 vParams;
+flat in int vKind;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    if (vReference.x < vClip.x || vReference.y < vClip.y || vReference.x > vClip.z || vReference.y > vClip.w)
+        discard;
+    float a = vColor.a;
+    if (vKind == 1) {
+        a *= texture(uAtlas, vUv).r;
+    } else if (vKind >= 2) {
+        float r = length(vLocal);
+        float edge = fwidth(r);
+        a *= 1.0 - smoothstep(1.0 - edge, 1.0, r);
+        if (vKind == 3) a *= smoothstep(0.8 - edge, 0.8, r);
+    }
+    if (vKind == 4) {
+        // Clockwise from twelve o'clock, or anticlockwise when reversed.
+        float turn = atan(vLocal.x, -vLocal.y) / 6.2831853;
+        if (turn < 0.0) turn += 1.0;
+        if (vParams.y > 0.5) turn = 1.0 - turn;
+        if (turn > vParams.x) discard;
+    }
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+} // namespace fw::render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/ui/UIElement.h"
+
+#include <glm/glm.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace fw::render {
+
+class Font;
+
+// What the interface draws in one frame, in reference pixels (1080 x 1920, top
+// left origin), in back-to-front order. The renderer draws the whole list with
+// one instanced call; how canvases turn into it lives with the interface code.
+struct UIQuad {
+    glm::vec4 rect; // min x, min y, max x, max y
+    glm::vec4 uv;   // atlas rect for glyphs; unused otherwise
+    glm::vec4 color;
+    glm::vec4 clip;   // the rect outside which nothing of the quad shows
+    glm::vec4 params; // x: kind; radial fills: y the share shown, z 1 when anticlockwise
+};
+
+enum class UIQuadKind { Solid = 0, Glyph = 1, Disc = 2, Ring = 3, Radial = 4 };
+
+class UIDrawList {
+public:
+    void Clear() { quads_.clear(); }
+    bool empty() const { return quads_.empty(); }
+    const std::vector<UIQuad>& quads() const { return quads_; }
+
+    void Rect(const UIRect& r, glm::vec4 color, const UIRect* clip = nullptr);
+    // A filled circle, and a ring whose band is the outer fifth of the radius.
+    void Disc(glm::vec2 center, float radius, glm::vec4 color, const UIRect* clip = nullptr);
+    void Ring(glm::vec2 center, float radius, glm::vec4 color, const UIRect* clip = nullptr);
+    // The part of a rect swept clockwise from twelve o'clock (anticlockwise when reversed).
+    void RadialRect(const UIRect& r, glm::vec4 color, float share, bool reversed, const UIRect* clip = nullptr);
+    // Text with its box's top left at `topLeft` and lines `height` pixels apart.
+    void Text(const Font& font, std::string_view text, glm::vec2 topLeft, float height, glm::vec4 color,
+              const UIRect* clip = nullptr);
+
+private:
+    void Add(glm::vec2 min, glm::vec2 max, glm::vec4 uv, glm::vec4 color, const UIRect* clip, UIQuadKind kind,
+             glm::vec2 extra = glm::vec2(0.0f));
+    std::vector<UIQuad> quads_;
+};
+
+} // namespace fw::render

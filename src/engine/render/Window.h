@@ -1,0 +1,57 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+struct SDL_Window;
+
+namespace fw::render {
+
+struct WindowOptions {
+    glm::ivec2 size{540, 960}; // portrait, a phone's shape at half its pixels
+    bool fullscreen = false;
+    bool hidden = false;
+    // SDL falls back to a driver that draws off screen when there is no display;
+    // that is only wanted when nobody needs to see the window (screenshots, benchmarks).
+    bool allowOffscreen = false;
+    std::string title = "fortwave";
+};
+
+// The SDL window with its GL context. Opening it initialises SDL video; closing
+// it (or the destructor) shuts SDL down again.
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with the reason when there is no display or no GL 3.3 core context.
+    bool Open(const WindowOptions& options, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Window coordinates, which pointer events use, and the framebuffer's pixels,
+    // which can be more on a dense screen.
+    glm::ivec2 Size() const;
+    glm::ivec2 DrawableSize() const;
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    bool fullscreen() const { return fullscreen_; }
+    // Whether the swap waits for the display; the frame loop caps the rate itself otherwise.
+    bool vsync() const { return vsync_; }
+    const std::string& videoDriver() const { return driver_; }
+    void Swap();
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool sdlStarted_ = false;
+    std::string driver_;
+};
+
+} // namespace fw::render

@@ -1,0 +1,133 @@
+#include "engine/render/DeviceInput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UI.h"
+
+#include <gtest/gtest.h>
+
+using namespace fw;
+using render::DeviceInput;
+
+class DeviceInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::ResetForTests();
+        Input::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        Engine::ResetForTests();
+    }
+    DeviceInput in;
+};
+
+TEST_F(DeviceInputTest, PressInTheLowerPartFloatsTheJoystickThere) {
+    in.PointerDown({500.0f, 1500.0f});
+    EXPECT_TRUE(in.joystickActive());
+    EXPECT_EQ(in.joystickOrigin(), glm::vec2(500.0f, 1500.0f));
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerPressedThisFrame());
+
+    in.PointerMove({500.0f + in.joystickRadius, 1500.0f});
+    in.Apply();
+    EXPECT_NEAR(Input::Horizontal(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Input::Vertical(), 0.0f, 1e-5f);
+
+    // Dragging up the screen is forward; further than the radius stays at full deflection.
+    in.PointerMove({500.0f, 1500.0f - 3.0f * in.joystickRadius});
+    in.Apply();
+    EXPECT_NEAR(Input::Vertical(), 1.0f, 1e-5f);
+    EXPECT_EQ(in.joystickKnob(), glm::vec2(500.0f, 1500.0f - in.joystickRadius));
+
+    in.PointerUp({500.0f, 1000.0f});
+    in.Apply();
+    EXPECT_FALSE(in.joystickActive());
+    EXPECT_EQ(Input::Joystick(), glm::vec2(0.0f));
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+}
+
+TEST_F(DeviceInputTest, PressInTheUpperPartIsOnlyAPointer) {
+    in.PointerDown({500.0f, 200.0f});
+    in.PointerMove({800.0f, 200.0f});
+    in.Apply();
+    EXPECT_FALSE(in.joystickActive());
+    EXPECT_EQ(Input::Joystick(), glm::vec2(0.0f));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(800.0f, 200.0f));
+}
+
+TEST_F(DeviceInputTest, PressOnAButtonDoesNotFloatTheJoystick) {
+    Scene& scene = SceneManager::GetActiveScene();
+    auto* canvas = scene.CreateObject("HUD")->AddComponent<Canvas>();
+    auto* button = canvas->root().AddChild<Button>("ButtonPlay");
+    button->anchorMin = button->anchorMax = button->pivot = glm::vec2(0.0f);
+    button->anchoredPosition = {300.0f, 1400.0f};
+    button->sizeDelta = {400.0f, 200.0f};
+    Engine::Tick(Engine::kHeadlessFrame);
+
+    in.PointerDown({500.0f, 1500.0f});
+    EXPECT_FALSE(in.joystickActive());
+    EXPECT_TRUE(Input::PointerDown()) << "the button still gets the press";
+    in.PointerUp({500.0f, 1500.0f});
+    in.PointerDown({900.0f, 1700.0f});
+    EXPECT_TRUE(in.joystickActive());
+}
+
+TEST_F(DeviceInputTest, KeysGiveUnitAxesAndTheDragWins) {
+    in.SetKeyAxes({1.0f, 1.0f});
+    in.Apply();
+    EXPECT_NEAR(glm::length(Input::Joystick()), 1.0f, 1e-5f);
+    EXPECT_GT(Input::Horizontal(), 0.0f);
+    EXPECT_GT(Input::Vertical(), 0.0f);
+
+    in.PointerDown({500.0f, 1500.0f});
+    in.PointerMove({500.0f - in.joystickRadius, 1500.0f});
+    in.Apply();
+    EXPECT_NEAR(Input::Horizontal(), -1.0f, 1e-5f);
+}
+
+TEST_F(DeviceInputTest, StickHasADeadZoneAndReachesFullDeflection) {
+    in.SetStick({0.1f, 0.1f});
+    in.Apply();
+    EXPECT_EQ(Input::Joystick(), glm::vec2(0.0f));
+    in.SetStick({0.0f, 1.0f});
+    in.Apply();
+    EXPECT_NEAR(Input::Vertical(), 1.0f, 1e-5f);
+    in.SetStick({0.6f, 0.0f});
+    in.Apply();
+    EXPECT_NEAR(Input::Horizontal(), 0.5f, 1e-5f) << "rescaled from the dead zone's edge";
+    in.SetKeyAxes({-1.0f, 0.0f});
+    in.Apply();
+    EXPECT_NEAR(Input::Horizontal(), -1.0f, 1e-5f) << "keys win over the stick";
+}
+
+TEST_F(DeviceInputTest, ButtonAPressesAtThePointer) {
+    in.PointerMove({300.0f, 400.0f});
+    EXPECT_FALSE(Input::PointerDown());
+    in.SetButtonA(true);
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerPressedThisFrame());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300.0f, 400.0f));
+    EXPECT_FALSE(in.joystickActive());
+    Input::EndFrame();
+    in.SetButtonA(false);
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+}
+
+TEST_F(DeviceInputTest, JoystickIsDrawnOnlyWhileHeld) {
+    render::UIDrawList list;
+    in.DrawJoystick(list);
+    EXPECT_TRUE(list.empty());
+    in.PointerDown({500.0f, 1500.0f});
+    in.PointerMove({560.0f, 1500.0f});
+    in.DrawJoystick(list);
+    ASSERT_EQ(list.quads().size(), 3u);
+    const auto& knob = list.quads().back();
+    EXPECT_FLOAT_EQ((knob.rect.x + knob.rect.z) * 0.5f, 560.0f);
+}
