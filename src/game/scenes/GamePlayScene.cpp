@@ -16,10 +16,12 @@
 #include "game/base/RepairDoorIndicatorUI.h"
 #include "game/base/RepairPointer.h"
 #include "game/base/TowerManager.h"
+#include "game/data/Layers.h"
 #include "game/data/ObjectPool.h"
 #include "game/data/PoolEnemy.h"
 #include "game/data/Variable.h"
 #include "game/enemy/EnemyTemplates.h"
+#include "game/player/CharacterAssembly.h"
 #include "game/scenes/SceneData.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
@@ -39,7 +41,7 @@ constexpr glm::vec3 kPlankSize{2.2f, 0.8f, 0.2f};
 constexpr float kPlankHeights[4] = {3.5f, 2.5f, 1.5f, 0.5f};
 
 struct Palette {
-    MaterialRef ground, floor, wall, door, plank, ring, fill, coinWall, prop, player, pointer, marker;
+    MaterialRef ground, floor, wall, door, plank, ring, fill, coinWall, prop, pointer, marker;
 };
 
 Palette MakePalette(const WorldSpec& w) {
@@ -53,7 +55,6 @@ Palette MakePalette(const WorldSpec& w) {
     p.fill = MakeMaterial("CoinFill", glm::vec4(1.0f, 0.8f, 0.1f, 1.0f));
     p.coinWall = MakeMaterial("CoinWall", glm::vec4(0.95f, 0.75f, 0.2f, 0.7f));
     p.prop = MakeMaterial("Prop" + std::to_string(w.world), w.propColor);
-    p.player = MakeMaterial("Player", glm::vec4(0.2f, 0.45f, 0.9f, 1.0f));
     p.pointer = MakeMaterial("RepairPointer", glm::vec4(1.0f, 0.5f, 0.1f, 1.0f), glm::vec3(0.4f, 0.2f, 0.0f));
     p.marker = MakeMaterial("RepairSpot", glm::vec4(0.3f, 0.9f, 0.4f, 0.6f));
     return p;
@@ -129,6 +130,7 @@ struct Builder {
 
         // Not on the wall layer: the character sees and shoots through a door.
         GameObject* main = Child(scene, v, "DoorMain", glm::vec3(0.0f), !spec.isOpened);
+        main->layer = Layers::Door;
         main->AddComponent<BoxCollider>()->size = {shared.gapWidth, kWallHeight, kWallThickness};
         main->GetComponent<BoxCollider>()->center = {0.0f, kWallHeight / 2.0f, 0.0f};
         door->doorMain = main;
@@ -151,6 +153,7 @@ struct Builder {
         bool damaged = door->hpCurrent < door->hp;
         GameObject* repair = Child(scene, v, "PosBuildDoor", {0.0f, 0.02f, -shared.repairSpotDistance}, damaged);
         repair->tag = Variable::TagPosBuildDoor;
+        repair->layer = Layers::Spot;
         Mesh(repair, Primitive::Cylinder, pal.marker, glm::vec3(1.6f, 0.04f, 1.6f));
         auto* trigger = repair->AddComponent<BoxCollider>();
         trigger->size = {1.6f, 1.0f, 1.6f};
@@ -248,6 +251,7 @@ struct Builder {
         Palette p = MakePalette(w);
         GameObject* map = Child(scene, parent, "Map" + std::to_string(w.world), glm::vec3(0.0f), false);
         GameObject* ground = Child(scene, map, "Ground", {0.0f, 0.0f, 0.0f});
+        ground->layer = Layers::Ground;
         Mesh(ground, Primitive::Plane, p.ground, glm::vec3(w.groundSize.x, 1.0f, w.groundSize.y));
         auto* floor = ground->AddComponent<BoxCollider>();
         floor->size = {w.groundSize.x, 0.2f, w.groundSize.y};
@@ -314,6 +318,7 @@ void BuildGamePlay(Scene& scene) {
     pool->bulletEnemyTemplate = BulletEnemyTemplate();
     pool->enemyPunchEfxTemplate = EnemyPunchEfxTemplate();
     pool->crossHairTemplate = CrossHairTemplate();
+    FillProjectilePools(*pool);
     auto* enemies = scene.CreateObject("PoolEnemy")->AddComponent<PoolEnemy>();
     for (int kind = 1; kind <= kEnemyKindCount; ++kind)
         enemies->enemyTemplates.push_back(EnemyTemplate(kind));
@@ -355,11 +360,10 @@ void BuildGamePlay(Scene& scene) {
     for (const AnchorSpec& a : world.anchors)
         Child(scene, anchors, a.kind, a.at);
 
-    // The character's components come with the player; its place, tag and look are the scene's.
     GameObject* player = scene.CreateObject("Player");
     player->tag = Variable::TagPlayer;
     player->transform.SetPosition(start);
-    Mesh(player, Primitive::Capsule, b.pal.player, glm::vec3(0.8f, 1.8f, 0.8f))->offset = {0.0f, 0.9f, 0.0f};
+    AssembleCharacter(*player);
     gm->Player = player;
 }
 
