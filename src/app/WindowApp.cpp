@@ -81,29 +81,6 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
     return Parsed::Ok;
 }
 
-// A phone game stops when it goes to the background: time stands still until
-// the window has the focus again, and then runs at the pace it had before.
-class FocusPause {
-public:
-    void Lost() {
-        if (paused_)
-            return;
-        paused_ = true;
-        kept_ = Time::timeScale;
-        Time::timeScale = 0.0f;
-    }
-    void Gained() {
-        if (!paused_)
-            return;
-        paused_ = false;
-        Time::timeScale = kept_;
-    }
-
-private:
-    bool paused_ = false;
-    float kept_ = 1.0f;
-};
-
 } // namespace
 
 bool WantsWindow(const std::vector<std::string>& args) {
@@ -161,7 +138,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
 
     render::DeviceInput input;
     render::UIDrawList ui;
-    FocusPause pause;
+    render::FocusPause pause;
     bool quit = false;
     int status = 0;
     double shotClock = 0.0;

@@ -2,8 +2,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/UIDrawList.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
@@ -130,4 +132,20 @@ TEST_F(DeviceInputTest, JoystickIsDrawnOnlyWhileHeld) {
     ASSERT_EQ(list.quads().size(), 3u);
     const auto& knob = list.quads().back();
     EXPECT_FLOAT_EQ((knob.rect.x + knob.rect.z) * 0.5f, 560.0f);
+}
+
+TEST_F(DeviceInputTest, LosingFocusStopsTimeAndRegainingItRestoresThePace) {
+    render::FocusPause pause;
+    Time::timeScale = 0.1f;
+    pause.Lost();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    pause.Lost();
+    double before = Time::time;
+    Engine::RunFrames(10);
+    EXPECT_EQ(Time::time, before) << "no game time passes in the background";
+    pause.Gained();
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.1f) << "a second focus loss must not have saved the paused scale";
+    pause.Gained();
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
+    EXPECT_FALSE(pause.paused());
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/core/Time.h"
+
 #include <SDL.h>
 
 namespace fw::render {
@@ -86,6 +88,21 @@ void Window::SetFullscreen(bool on) {
 void Window::Swap() {
     if (window_)
         SDL_GL_SwapWindow(window_);
+}
+
+void FocusPause::Lost() {
+    if (paused_)
+        return;
+    paused_ = true;
+    kept_ = Time::timeScale;
+    Time::timeScale = 0.0f;
+}
+
+void FocusPause::Gained() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    Time::timeScale = kept_;
 }
 
 } // namespace fw::render

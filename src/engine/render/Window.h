@@ -54,4 +54,18 @@ private:
     std::string driver_;
 };
 
+// A phone game stops when it goes to the background: time stands still until
+// the window has the focus again, and then runs at the pace it had before (a
+// death fall's slow motion stays slow, an open settings panel stays stopped).
+class FocusPause {
+public:
+    void Lost();
+    void Gained();
+    bool paused() const { return paused_; }
+
+private:
+    bool paused_ = false;
+    float kept_ = 1.0f;
+};
+
 } // namespace fw::render
