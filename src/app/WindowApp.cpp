@@ -16,7 +16,6 @@
 #include <SDL.h>
 
 #include <charconv>
-#include <cstdio>
 
 namespace fw::app {
 namespace {
