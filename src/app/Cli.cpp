@@ -76,7 +76,7 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (assets) AssetStore::SetRoot(*assets);
     InstallGame();
     if (!PlayerPrefs::Open(ResolveSavePath(save))) err << "fortwave: playing on a throwaway save\n";
-    out << "fortwave: no window in this build yet; running the headless loop on the scenes built so far\n";
+    out << "fortwave: no display; running the headless loop instead of the window\n";
     std::string first;
     for (const char* name : {"Boot", "GamePlay"})
         if (SceneManager::IsRegistered(name)) {
@@ -95,17 +95,18 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
 
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
-    if (args.empty() || args[0].rfind("--", 0) == 0) return PlayCommand(args, out, err);
+    if (args.empty()) return PlayCommand(args, out, err);
     std::string command = args[0];
+    if (command == "help" || command == "--help" || command == "-h") {
+        out << kUsage;
+        return 0;
+    }
+    if (command.rfind("--", 0) == 0) return PlayCommand(args, out, err);
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "play") return PlayCommand(rest, out, err);
     if (command == "scenario") return ScenarioCommand(rest, out, err);
     if (command == "tables") return TablesCommand(rest, out, err);
     if (command == "save") return RunSaveCommand(rest, out, err);
-    if (command == "help" || command == "--help" || command == "-h") {
-        out << kUsage;
-        return 0;
-    }
     if (command == "sim" || command == "timeserver" || command == "analytics" || command == "notifications")
         return Usage(err, command + " is not in this build yet");
     return Usage(err, "unknown command '" + command + "'");

@@ -7,9 +7,11 @@ struct Slots {
     std::vector<uint32_t> freeList;
     std::vector<bool> alive;
 };
+// Never destroyed: objects of scenes still alive at exit unregister after
+// every other static is gone, and must find the table there.
 Slots& Table() {
-    static Slots slots;
-    return slots;
+    static Slots* slots = new Slots;
+    return *slots;
 }
 } // namespace
 

@@ -16,6 +16,9 @@
 #include "game/base/RepairDoorIndicatorUI.h"
 #include "game/base/RepairPointer.h"
 #include "game/base/TowerManager.h"
+#include "engine/view/Camera.h"
+#include "engine/view/CameraRig.h"
+#include "engine/view/WorldLook.h"
 #include "game/data/Layers.h"
 #include "game/data/ObjectPool.h"
 #include "game/data/PoolEnemy.h"
@@ -332,6 +335,9 @@ void BuildGamePlay(Scene& scene) {
     glm::vec3 start = AnchorOr(world, "PlayerStart", glm::vec3(0.0f));
     camera->transform.SetPosition(AnchorOr(world, "Camera", start + glm::vec3(0.0f, 18.0f, -12.0f)));
     camera->transform.LookAt(start);
+    camera->AddComponent<Camera>();
+    auto* rig = camera->AddComponent<CameraRig>();
+    WorldLook::Select(theme - 1);
     gm->mainCamera = camera;
     indicators->mainCamera = camera;
     gm->cmCamTarget = scene.CreateObject("CM CamTarget", nullptr, false);
@@ -365,6 +371,7 @@ void BuildGamePlay(Scene& scene) {
     player->transform.SetPosition(start);
     AssembleCharacter(*player);
     gm->Player = player;
+    rig->SetTarget(player);
 }
 
 } // namespace fw
