@@ -10,29 +10,9 @@
 
 namespace fw {
 
-void Boxing::Awake() {
-    rb_ = gameObject()->GetComponent<Rigidbody>();
-    coll_ = gameObject()->GetComponent<Collider>();
-}
-
 void Boxing::Fire() {
-    SetShown(projectileParticle, true);
-    SetShown(muzzleParticle, true);
-    SetShown(bullet, true);
-    if (coll_)
-        coll_->SetEnabled(true);
-    StartRoutine(SetActiveOff());
-}
-
-Routine Boxing::SetActiveOff() {
-    co_await Wait(0.3);
-    StopBody(rb_);
-    transform().SetRotation(glm::quat(1, 0, 0, 0));
-    SetShown(impactParticle, false);
-    SetShown(projectileParticle, false);
-    SetShown(muzzleParticle, false);
-    SetShown(bullet, false);
-    gameObject()->SetActive(false);
+    Launch(bullet);
+    StartRoutine(RecallAfter(0.3, bullet));
 }
 
 void Boxing::OnTriggerEnter(Collider* other) {

@@ -8,29 +8,11 @@
 
 namespace fw {
 
-void Bullet::Awake() {
-    rb_ = gameObject()->GetComponent<Rigidbody>();
-    coll_ = gameObject()->GetComponent<Collider>();
-}
-
 void Bullet::Fire() {
-    SetShown(projectileParticle, true);
-    SetShown(muzzleParticle, true);
+    Launch();
     PlayClip(audioProjectileParticle);
     PlayClip(audioMuzzleParticle);
-    if (coll_)
-        coll_->SetEnabled(true);
-    StartRoutine(SetActiveOff());
-}
-
-Routine Bullet::SetActiveOff() {
-    co_await Wait(3.0);
-    StopBody(rb_);
-    transform().SetRotation(glm::quat(1, 0, 0, 0));
-    SetShown(impactParticle, false);
-    SetShown(projectileParticle, false);
-    SetShown(muzzleParticle, false);
-    gameObject()->SetActive(false);
+    StartRoutine(RecallAfter(3.0));
 }
 
 void Bullet::OnTriggerEnter(Collider* other) {
@@ -38,8 +20,7 @@ void Bullet::OnTriggerEnter(Collider* other) {
     if (!coll_ || !coll_->enabled())
         return;
     PlayClip(audioImpactParticle);
-    StopBody(rb_);
-    transform().SetRotation(glm::quat(1, 0, 0, 0));
+    Halt();
     SetShown(impactParticle, true);
     SetShown(projectileParticle, false);
     coll_->SetEnabled(false);

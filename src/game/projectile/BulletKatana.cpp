@@ -7,27 +7,9 @@
 
 namespace fw {
 
-void BulletKatana::Awake() {
-    rb_ = gameObject()->GetComponent<Rigidbody>();
-    coll_ = gameObject()->GetComponent<Collider>();
-}
-
 void BulletKatana::Fire() {
-    SetShown(projectileParticle, true);
-    SetShown(muzzleParticle, true);
-    if (coll_)
-        coll_->SetEnabled(true);
-    StartRoutine(SetActiveOff());
-}
-
-Routine BulletKatana::SetActiveOff() {
-    co_await Wait(3.0);
-    StopBody(rb_);
-    transform().SetRotation(glm::quat(1, 0, 0, 0));
-    SetShown(impactParticle, false);
-    SetShown(projectileParticle, false);
-    SetShown(muzzleParticle, false);
-    gameObject()->SetActive(false);
+    Launch();
+    StartRoutine(RecallAfter(3.0));
 }
 
 Routine BulletKatana::HideHitEffects() {
@@ -42,7 +24,7 @@ void BulletKatana::OnTriggerEnter(Collider* other) {
     // Every contact buys the blade another full lifetime.
     StopAllRoutines();
     StartRoutine(HideHitEffects());
-    StartRoutine(SetActiveOff());
+    StartRoutine(RecallAfter(3.0));
     HurtEnemy(EnemyOf(other), damge);
 }
 

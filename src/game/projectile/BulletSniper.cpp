@@ -7,29 +7,9 @@
 
 namespace fw {
 
-void BulletSniper::Awake() {
-    rb_ = gameObject()->GetComponent<Rigidbody>();
-    coll_ = gameObject()->GetComponent<Collider>();
-}
-
 void BulletSniper::Fire() {
-    SetShown(projectileParticle, true);
-    SetShown(muzzleParticle, true);
-    SetShown(bullet, true);
-    if (coll_)
-        coll_->SetEnabled(true);
-    StartRoutine(SetActiveOff());
-}
-
-Routine BulletSniper::SetActiveOff() {
-    co_await Wait(3.0);
-    StopBody(rb_);
-    transform().SetRotation(glm::quat(1, 0, 0, 0));
-    SetShown(impactParticle, false);
-    SetShown(projectileParticle, false);
-    SetShown(muzzleParticle, false);
-    SetShown(bullet, false);
-    gameObject()->SetActive(false);
+    Launch(bullet);
+    StartRoutine(RecallAfter(3.0, bullet));
 }
 
 void BulletSniper::OnTriggerEnter(Collider* other) {
