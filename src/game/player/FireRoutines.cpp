@@ -60,6 +60,17 @@ template <class T> void SetDamge(GameObject* shot, float damage) {
 
 } // namespace
 
+template <class Shot>
+void GunController::FireAimedAt(const glm::vec3& target, int kind, float damage, float force, GameObject* origin,
+                                bool level) {
+    FaceHorizontally(target);
+    GameObject* shot = TakeShot(kind, origin, target);
+    if (!shot)
+        return;
+    SetDamge<Shot>(shot, damage);
+    PushTowards(shot, target + kLift, force, level);
+}
+
 GameObject* GunController::Target() const {
     return playerController ? playerController->enemyMinDistance : nullptr;
 }
@@ -109,43 +120,19 @@ void GunController::Fire(float x, float y, float z, int kind, float damage, floa
 }
 
 void GunController::FireSniper(float x, float y, float z, int kind, float damage, float force, GameObject* origin) {
-    glm::vec3 target{x, y, z};
-    FaceHorizontally(target);
-    GameObject* shot = TakeShot(kind, origin, target);
-    if (!shot)
-        return;
-    SetDamge<BulletSniper>(shot, damage);
-    PushTowards(shot, target + kLift, force);
+    FireAimedAt<BulletSniper>({x, y, z}, kind, damage, force, origin);
 }
 
 void GunController::FireBazokaVit(float x, float y, float z, int kind, float damage, float force, GameObject* origin) {
-    glm::vec3 target{x, y, z};
-    FaceHorizontally(target);
-    GameObject* shot = TakeShot(kind, origin, target);
-    if (!shot)
-        return;
-    SetDamge<BulletVit>(shot, damage);
-    PushTowards(shot, target + kLift, force);
+    FireAimedAt<BulletVit>({x, y, z}, kind, damage, force, origin);
 }
 
 void GunController::FireKatana(float x, float y, float z, int kind, float damage, float force, GameObject* origin) {
-    glm::vec3 target{x, y, z};
-    FaceHorizontally(target);
-    GameObject* shot = TakeShot(kind, origin, target);
-    if (!shot)
-        return;
-    SetDamge<BulletKatana>(shot, damage);
-    PushTowards(shot, target + kLift, force);
+    FireAimedAt<BulletKatana>({x, y, z}, kind, damage, force, origin);
 }
 
 void GunController::FireBoxing(float x, float y, float z, int kind, float damage, float force, GameObject* origin) {
-    glm::vec3 target{x, y, z};
-    FaceHorizontally(target);
-    GameObject* shot = TakeShot(kind, origin, target);
-    if (!shot)
-        return;
-    SetDamge<Boxing>(shot, damage);
-    PushTowards(shot, target + kLift, force, true);
+    FireAimedAt<Boxing>({x, y, z}, kind, damage, force, origin, true);
 }
 
 void GunController::FireBulletBomb(float x, float y, float z, int kind, float damage, float, GameObject* origin) {

@@ -124,6 +124,10 @@ private:
     void StartCoolDown();
     GameObject* TakeShot(int kind, GameObject* origin, const glm::vec3& target);
     void PushTowards(GameObject* shot, const glm::vec3& aim, float force, bool level = false);
+    // The shared shape of the aimed shots: face the point, take a shot of `kind`, arm it and push it off.
+    template <class Shot>
+    void FireAimedAt(const glm::vec3& target, int kind, float damage, float force, GameObject* origin,
+                     bool level = false);
     void Bolt(const glm::vec3& from, const glm::vec3& to);
     void ThunderSound(bool play);
 
