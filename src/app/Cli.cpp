@@ -3,6 +3,7 @@
 #include "app/Harness.h"
 #include "app/SaveCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/Sim.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -107,7 +108,8 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     if (command == "scenario") return ScenarioCommand(rest, out, err);
     if (command == "tables") return TablesCommand(rest, out, err);
     if (command == "save") return RunSaveCommand(rest, out, err);
-    if (command == "sim" || command == "timeserver" || command == "analytics" || command == "notifications")
+    if (command == "sim") return SimCommand(rest, out, err);
+    if (command == "timeserver" || command == "analytics" || command == "notifications")
         return Usage(err, command + " is not in this build yet");
     return Usage(err, "unknown command '" + command + "'");
 }

@@ -1,0 +1,478 @@
+#include "app/Bot.h"
+
+#include "app/Harness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Inspect.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/base/BaseTower.h"
+#include "game/base/Door.h"
+#include "game/base/DoorUpdate.h"
+#include "game/base/TowerManager.h"
+#include "game/data/Variable.h"
+#include "game/enemy/EnemyComponent.h"
+#include "game/enemy/EnemyRegistry.h"
+#include "game/player/GunController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerManager.h"
+#include "game/stage/EnemySpawnManager.h"
+#include "game/stage/GameManager.h"
+#include "game/testing/ScenarioHooks.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace fw {
+namespace {
+
+// Game-time budgets: a goal the bot cannot reach in this long is given up, so
+// one unreachable spot never stops a run.
+constexpr double kRepairBudget = 40.0;
+constexpr double kPayBudget = 30.0;
+constexpr double kHomeBudget = 20.0;
+constexpr double kPushBudget = 12.0;
+constexpr double kPlayButtonWait = 30.0;
+constexpr double kStageStartWait = 10.0;
+constexpr double kStageLimit = 600.0;
+// The HUD waits this long after the press before the spawner starts; the
+// bot keeps the same rhythm when it stands in for the press.
+constexpr double kSpawnDelay = 2.0;
+// Lets the stage-end steps (reward, counter, refill) land before the wallet is read.
+constexpr double kSettle = 0.5;
+// Frames, not seconds: the death fall runs at a tenth of the speed.
+constexpr int kDefeatFrames = 60 * 20;
+constexpr int kSceneFrames = 600;
+
+constexpr double kRepathInterval = 0.5;
+constexpr float kCornerReached = 0.3f;
+// Closer than this to an enemy that hunts the character, the bot backs off.
+constexpr float kTooClose = 1.8f;
+constexpr float kBackOff = 3.0f;
+// This long without an enemy losing health, the bot tries another vantage point.
+constexpr double kNoProgress = 5.0;
+// Where the bot stands in front of a coin wall before walking into it.
+constexpr float kWallStandOff = 1.2f;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+glm::vec2 FlatDirection(const glm::vec3& from, const glm::vec3& to) {
+    glm::vec2 d(to.x - from.x, to.z - from.z);
+    float length = glm::length(d);
+    return length > 1e-4f ? d / length : glm::vec2(0.0f);
+}
+
+int AmountEnemy() { return EnemySpawnManager::ins ? EnemySpawnManager::ins->AmountEnemy : 0; }
+
+float Wallet() { return GameManager::ins ? GameManager::ins->coinCurrent : 0.0f; }
+
+bool PlayerDead() { return PlayerManager::ins && PlayerManager::ins->isDie; }
+
+bool Alive(const EnemyComponent* e) {
+    return e->gameObject()->activeInHierarchy() && !e->isDie && e->hpCurent > 0.0f;
+}
+
+} // namespace
+
+Bot::Bot(Harness& harness) : harness_(harness) {}
+
+glm::vec3 Bot::PlayerPosition() const {
+    if (GameManager::ins && GameManager::ins->Player) return GameManager::ins->Player->transform.position();
+    return home_;
+}
+
+bool Bot::HudPresent() const {
+    auto& hooks = ScenarioHooks::Get();
+    return hooks.uiProperty && hooks.uiProperty("btnPlay", "active").has_value();
+}
+
+void Bot::Step(glm::vec2 axes) {
+    harness_.HoldJoystick(axes);
+    harness_.Frame();
+    gameSeconds_ += Time::deltaTime;
+}
+
+void Bot::Idle(double seconds) {
+    for (double end = gameSeconds_ + seconds; gameSeconds_ < end;) Step(glm::vec2(0.0f));
+}
+
+bool Bot::Enter() {
+    if (!harness_.Load("GamePlay")) return false;
+    if (!GameManager::ins || !GameManager::ins->Player) return false;
+    playMethod_ = HudPresent() ? PlayMethod::PlayButton : PlayMethod::SpawnerCall;
+    return WaitForScene();
+}
+
+// Runs frames until a requested load is done, then takes the new scene's bearings.
+bool Bot::WaitForScene() {
+    for (int i = 0; i < kSceneFrames; ++i) {
+        Scene& active = SceneManager::GetActiveScene();
+        if (!SceneManager::HasPendingLoad() && active.framesRun() >= 1 && GameManager::ins && GameManager::ins->Player)
+            break;
+        Step(glm::vec2(0.0f));
+    }
+    if (SceneManager::HasPendingLoad() || !GameManager::ins || !GameManager::ins->Player) return false;
+    home_ = PlayerPosition();
+    world_ = PlayerPrefs::GetInt(Variable::ThemeCurrent, 1);
+    corners_.clear();
+    pathGoal_ = glm::vec3(1e9f);
+    doorOpen_.clear();
+    return true;
+}
+
+glm::vec2 Bot::SteerTo(const glm::vec3& to, float within, bool* arrived) {
+    glm::vec3 pos = PlayerPosition();
+    if (arrived) *arrived = false;
+    if (glm::distance(to, pathGoal_) > 0.25f || gameSeconds_ >= repathAt_) {
+        pathGoal_ = to;
+        repathAt_ = gameSeconds_ + kRepathInterval;
+        corners_.clear();
+        // No path (the goal is outside behind a standing door): walk straight and let walls stop us.
+        if (!NavMeshWorld::Of(SceneManager::GetActiveScene()).CalculatePath(pos, to, &corners_)) corners_.clear();
+    }
+    glm::vec3 goal = corners_.empty() ? to : corners_.back();
+    if (FlatDistance(pos, to) <= within || FlatDistance(pos, goal) <= within) {
+        if (arrived) *arrived = true;
+        return glm::vec2(0.0f);
+    }
+    while (corners_.size() > 1 && FlatDistance(pos, corners_.front()) <= kCornerReached)
+        corners_.erase(corners_.begin());
+    glm::vec3 aim = corners_.empty() ? to : corners_.front();
+    return FlatDirection(pos, aim);
+}
+
+bool Bot::WalkTo(const glm::vec3& to, float within, double budget) {
+    for (double end = gameSeconds_ + budget; gameSeconds_ < end && !PlayerDead();) {
+        bool arrived = false;
+        glm::vec2 axes = SteerTo(to, within, &arrived);
+        if (arrived) return true;
+        Step(axes);
+    }
+    return false;
+}
+
+void Bot::PrepareBase() {
+    RepairDoors(kRepairBudget);
+    PayCheapestWall(kPayBudget);
+    WalkTo(home_, 0.5f, kHomeBudget);
+    // Standing still before the press, as a person lets go of the joystick.
+    Step(glm::vec2(0.0f));
+}
+
+// Repair spots show only for damaged doors between stages; stepping on one repairs its door.
+void Bot::RepairDoors(double budget) {
+    std::vector<const Door*> given_up;
+    for (double end = gameSeconds_ + budget; gameSeconds_ < end && TowerManager::ins && !PlayerDead();) {
+        glm::vec3 pos = PlayerPosition();
+        Door* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (Door* d : TowerManager::ins->listDoor) {
+            if (!d->posBuildDoorCor || !d->posBuildDoorCor->activeInHierarchy()) continue;
+            if (std::find(given_up.begin(), given_up.end(), d) != given_up.end()) continue;
+            float dist = FlatDistance(pos, d->posBuildDoorCor->transform.position());
+            if (dist < best) {
+                best = dist;
+                nearest = d;
+            }
+        }
+        if (!nearest) return;
+        Ref<GameObject> spot(nearest->posBuildDoorCor);
+        glm::vec3 at = spot->transform.position();
+        bool repaired = false;
+        for (double stop = std::min(end, gameSeconds_ + budget / 2); gameSeconds_ < stop && !PlayerDead();) {
+            if (!spot || !spot->activeInHierarchy()) {
+                repaired = true;
+                break;
+            }
+            bool arrived = false;
+            glm::vec2 axes = SteerTo(at, 0.1f, &arrived);
+            Step(arrived ? FlatDirection(PlayerPosition(), at) * 0.3f : axes);
+        }
+        if (!repaired) given_up.push_back(nearest);
+    }
+}
+
+DoorUpdate* Bot::CheapestWall() const {
+    if (!TowerManager::ins) return nullptr;
+    DoorUpdate* cheapest = nullptr;
+    int best = std::numeric_limits<int>::max();
+    for (BaseTower* tower : TowerManager::ins->listBaseTower) {
+        if (!tower->gameObject()->activeInHierarchy()) continue;
+        for (DoorUpdate* spot : tower->gameObject()->GetComponentsInChildren<DoorUpdate>()) {
+            if (spot->isEnoughToUpdate || spot->coinCountToUpdateTotal <= 0 || !spot->wallUpdate) continue;
+            if (!spot->wallUpdate->activeInHierarchy() || !spot->wallUpdate->CompareTag(Variable::TagWallUpdate))
+                continue;
+            int missing = spot->coinCountToUpdateTotal - spot->coinCountToUpdateCurrent;
+            if (missing > 0 && missing < best) {
+                best = missing;
+                cheapest = spot;
+            }
+        }
+    }
+    return cheapest;
+}
+
+// Walks into the cheapest coin wall when the wallet covers what it still lacks,
+// and keeps leaning on it while the coins flow in; then the next one, if affordable.
+void Bot::PayCheapestWall(double budget) {
+    for (double end = gameSeconds_ + budget; gameSeconds_ < end && !PlayerDead();) {
+        DoorUpdate* found = CheapestWall();
+        if (!found) return;
+        int missing = found->coinCountToUpdateTotal - found->coinCountToUpdateCurrent;
+        if (Wallet() < static_cast<float>(missing)) return;
+        Ref<DoorUpdate> spot(found);
+        GameObject* room = found->gameObject()->parent() ? found->gameObject()->parent()->parent() : nullptr;
+        glm::vec3 wall = found->wallUpdate->transform.position();
+        glm::vec3 inside = room ? room->transform.position() : home_;
+        glm::vec2 in = FlatDirection(wall, inside);
+        glm::vec3 stand = wall + glm::vec3(in.x, 0.0f, in.y) * kWallStandOff;
+        if (!WalkTo(stand, 0.25f, end - gameSeconds_)) return;
+        for (double stop = gameSeconds_ + kPushBudget; gameSeconds_ < stop && spot && !spot->isEnoughToUpdate;) {
+            if (Wallet() < 1.0f) break;
+            Step(-in);
+        }
+        if (!spot || !spot->isEnoughToUpdate) return;
+        // Step back off the wall so the deposit contact ends and the new room settles.
+        WalkTo(stand, 0.25f, 2.0);
+    }
+}
+
+bool Bot::PressPlay() {
+    if (playMethod_ == PlayMethod::PlayButton) {
+        auto& hooks = ScenarioHooks::Get();
+        for (double end = gameSeconds_ + kPlayButtonWait; gameSeconds_ < end;) {
+            if (hooks.pressButton && hooks.pressButton("btnPlay")) return true;
+            Step(glm::vec2(0.0f));
+        }
+        return false;
+    }
+    // Without the HUD the bot does what its play button would: the base's turn
+    // switch, the delay, then the spawner.
+    Inspect::Call("TowerManager.StartTurn");
+    Idle(kSpawnDelay);
+    return Inspect::Call("EnemySpawnManager.StartStage");
+}
+
+bool Bot::WaitForStageStart() {
+    for (double end = gameSeconds_ + kStageStartWait; gameSeconds_ < end; Step(glm::vec2(0.0f)))
+        if (AmountEnemy() > 0) return true;
+    return false;
+}
+
+// The enemy that matters most now: one hunting the character, else the one
+// closest to hitting its door, with doors that have less left counting first.
+EnemyComponent* Bot::PickThreat() const {
+    GameObject* player = GameManager::ins ? GameManager::ins->Player : nullptr;
+    glm::vec3 pos = PlayerPosition();
+    EnemyComponent* hunter = nullptr;
+    EnemyComponent* raider = nullptr;
+    float hunterBest = std::numeric_limits<float>::max();
+    float raiderBest = std::numeric_limits<float>::max();
+    for (EnemyComponent* e : EnemyRegistry::Live()) {
+        if (!Alive(e)) continue;
+        glm::vec3 at = e->transform().position();
+        if (e->Target && e->Target == player) {
+            float d = FlatDistance(pos, at);
+            if (d < hunterBest) {
+                hunterBest = d;
+                hunter = e;
+            }
+            continue;
+        }
+        float score = e->Target ? FlatDistance(at, e->Target->transform.position()) : FlatDistance(pos, at);
+        if (const Door* door = e->Target ? e->Target->GetComponent<Door>() : nullptr) score += 3.0f * door->hpCurrent;
+        if (score < raiderBest) {
+            raiderBest = score;
+            raider = e;
+        }
+    }
+    return hunter ? hunter : raider;
+}
+
+// The fight goes on while enemies lose health. When none has for a while
+// (the bot is pressed into a corner, or it and an enemy stand on either side
+// of a wall), the bot moves to another vantage point: the centre of a built
+// room or a door's repair spot, the untried one nearest to the threat first.
+glm::vec2 Bot::FightAxes() {
+    NoteProgress();
+    EnemyComponent* threat = PickThreat();
+    if (!threat) {
+        vantage_.reset();
+        return SteerTo(home_, 0.5f);
+    }
+    glm::vec3 pos = PlayerPosition();
+    glm::vec3 at = threat->transform().position();
+    GameObject* player = GameManager::ins ? GameManager::ins->Player : nullptr;
+    bool hunting = player && threat->Target == player;
+    if (hunting && FlatDistance(pos, at) < kTooClose) {
+        glm::vec2 away = FlatDirection(at, pos);
+        glm::vec3 to = pos + glm::vec3(away.x, 0.0f, away.y) * kBackOff;
+        NavMeshWorld::Of(SceneManager::GetActiveScene()).SamplePosition(to, kBackOff, &to);
+        return SteerTo(to, 0.2f);
+    }
+    if (gameSeconds_ - progressAt_ > kNoProgress) {
+        vantage_ = NextVantage(at);
+        progressAt_ = gameSeconds_;
+    }
+    if (vantage_) return SteerTo(*vantage_, 0.5f);
+
+    // The gun fires by itself at a target it can see: stand and let it.
+    PlayerController* controller = PlayerController::ins;
+    if (controller && controller->enemyMinDistance && controller->CheckEnemyRaycast()) return glm::vec2(0.0f);
+    if (hunting) return SteerTo(at, 2.0f);
+    const Door* door = threat->Target ? threat->Target->GetComponent<Door>() : nullptr;
+    glm::vec3 post = door && door->posBuildDoorCor ? door->posBuildDoorCor->transform.position() : at;
+    return SteerTo(post, 0.5f);
+}
+
+void Bot::NoteProgress() {
+    float health = 0.0f;
+    for (const EnemyComponent* e : EnemyRegistry::Live())
+        if (Alive(e)) health += e->hpCurent;
+    int amount = AmountEnemy();
+    // New enemies raise the sum; only a drop in health or in the count is headway.
+    if (health < enemyHealth_ - 1e-3f || amount < enemyAmount_) {
+        progressAt_ = gameSeconds_;
+        vantage_.reset();
+        tried_.clear();
+    }
+    enemyHealth_ = health;
+    enemyAmount_ = amount;
+}
+
+glm::vec3 Bot::NextVantage(const glm::vec3& threat) {
+    std::vector<glm::vec3> points;
+    if (TowerManager::ins) {
+        for (BaseTower* tower : TowerManager::ins->listBaseTower)
+            if (tower->gameObject()->activeInHierarchy()) points.push_back(tower->transform().position());
+        for (const Door* d : TowerManager::ins->listDoor)
+            if (d->posBuildDoorCor) points.push_back(d->posBuildDoorCor->transform.position());
+    }
+    points.push_back(home_);
+    auto untried = [&](const glm::vec3& p) {
+        return std::none_of(tried_.begin(), tried_.end(), [&](const glm::vec3& t) { return FlatDistance(t, p) < 0.5f; });
+    };
+    if (std::none_of(points.begin(), points.end(), untried)) tried_.clear();
+    const glm::vec3* best = nullptr;
+    for (const glm::vec3& p : points)
+        if (untried(p) && (!best || FlatDistance(p, threat) < FlatDistance(*best, threat))) best = &p;
+    tried_.push_back(*best);
+    return *best;
+}
+
+void Bot::StartWatching() {
+    progressAt_ = gameSeconds_;
+    enemyHealth_ = 0.0f;
+    enemyAmount_ = 0;
+    vantage_.reset();
+    tried_.clear();
+    lastHp_ = PlayerManager::ins ? PlayerManager::ins->hpCurrent : 0.0f;
+    doorOpen_.clear();
+    if (TowerManager::ins)
+        for (const Door* d : TowerManager::ins->listDoor) doorOpen_[d] = d->isOpened;
+}
+
+void Bot::Watch(StageOutcome& out) {
+    if (PlayerManager::ins) {
+        float hp = PlayerManager::ins->hpCurrent;
+        if (hp < lastHp_) ++out.hitsTaken;
+        lastHp_ = hp;
+    }
+    if (!TowerManager::ins) return;
+    for (const Door* d : TowerManager::ins->listDoor) {
+        auto it = doorOpen_.find(d);
+        if (it != doorOpen_.end() && !it->second && d->isOpened) ++out.doorsBroken;
+        doorOpen_[d] = d->isOpened;
+    }
+}
+
+void Bot::EndOfStage(bool won) {
+    if (won && playMethod_ == PlayMethod::SpawnerCall) {
+        // What the HUD's end of turn does for the base and the character.
+        Inspect::Call("TowerManager.EndTurn");
+        Inspect::Call("PlayerManager.EndTurn");
+    }
+    Idle(kSettle);
+}
+
+bool Bot::Replay() {
+    if (playMethod_ == PlayMethod::PlayButton) {
+        auto& hooks = ScenarioHooks::Get();
+        for (int i = 0; i < kDefeatFrames; ++i) {
+            if (hooks.pressButton && hooks.pressButton("btnReplay")) return WaitForScene();
+            Step(glm::vec2(0.0f));
+        }
+        return false;
+    }
+    // No defeat panel: wait out the fall, then reload the scene as its replay button does.
+    for (int i = 0; i < kDefeatFrames && Time::timeScale != 1.0f; ++i) Step(glm::vec2(0.0f));
+    SceneManager::LoadScene("GamePlay");
+    return WaitForScene();
+}
+
+StageOutcome Bot::PlayStage() {
+    StageOutcome out;
+    out.stage = PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 1);
+    if (!GameManager::ins || PlayerDead()) {
+        out.why = "the character is not in play";
+        return out;
+    }
+    PrepareBase();
+    const float coinsBefore = Wallet();
+    const double start = gameSeconds_;
+    StartWatching();
+    auto finish = [&] {
+        out.seconds = gameSeconds_ - start;
+        out.coins = Wallet() - coinsBefore;
+    };
+    if (!PressPlay()) {
+        finish();
+        out.why = "the play button never showed";
+        return out;
+    }
+    int most = 0;
+    if (!WaitForStageStart()) {
+        finish();
+        out.why = "the stage never started";
+        return out;
+    }
+    while (true) {
+        most = std::max(most, AmountEnemy());
+        if (PlayerDead()) {
+            out.result = StageOutcome::Result::Lost;
+            break;
+        }
+        if (AmountEnemy() == 0) {
+            out.result = StageOutcome::Result::Won;
+            break;
+        }
+        if (gameSeconds_ - start > kStageLimit) {
+            out.why = "no end after " + std::to_string(static_cast<int>(kStageLimit)) + " s";
+            break;
+        }
+        Step(FightAxes());
+        Watch(out);
+    }
+    out.kills = most - AmountEnemy();
+    out.seconds = gameSeconds_ - start;
+    if (out.result == StageOutcome::Result::Won) {
+        EndOfStage(true);
+        out.coins = Wallet() - coinsBefore;
+        // A cleared world moves on to the next one, which is a new scene.
+        if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_) {
+            SceneManager::LoadScene("GamePlay");
+            if (!WaitForScene()) out.why = "the next world did not load";
+        }
+        return out;
+    }
+    out.coins = Wallet() - coinsBefore;
+    if (out.result == StageOutcome::Result::Lost && !Replay()) out.why = "the replay did not start";
+    return out;
+}
+
+} // namespace fw

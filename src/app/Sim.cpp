@@ -1,0 +1,238 @@
+#include "app/Sim.h"
+
+#include "app/Harness.h"
+#include "engine/core/Format.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/data/Variable.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+namespace fw::app {
+namespace {
+
+const char* kSimUsage = "usage: fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]\n";
+
+constexpr int kLastStage = 50;
+// A fresh store plays on a pinned date so that a seed replays the same on any
+// day; a real save plays on the real clock, as the game would.
+constexpr const char* kFreshStoreDate = "2026-01-01T12:00:00";
+
+template <typename T> bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::string OneDecimal(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", value);
+    return buf;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+const char* ResultWord(StageOutcome::Result r) {
+    switch (r) {
+    case StageOutcome::Result::Won:
+        return "won";
+    case StageOutcome::Result::Lost:
+        return "lost";
+    case StageOutcome::Result::Stalled:
+        break;
+    }
+    return "stalled";
+}
+
+int WorldOfStage(int stage) { return stage <= 10 ? 1 : stage <= 30 ? 2 : 3; }
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+} // namespace
+
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& problem) {
+    SimOptions o;
+    bool haveStages = false, haveFrom = false, haveSeed = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (name != "--stages" && name != "--from" && name != "--seed" && name != "--save" && name != "--report") {
+            problem = "sim: unexpected '" + args[i] + "'";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                problem = name + " wants a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        auto once = [&](bool& seen) {
+            if (seen) problem = name + " given twice";
+            seen = true;
+            return problem.empty();
+        };
+        if (name == "--stages") {
+            if (!once(haveStages)) return std::nullopt;
+            if (!ParseNumber(*value, o.stages) || o.stages < 1) {
+                problem = "--stages wants a whole number of at least 1, not '" + *value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--from") {
+            if (!once(haveFrom)) return std::nullopt;
+            int from = 0;
+            if (!ParseNumber(*value, from) || from < 1 || from > kLastStage) {
+                problem = "--from wants a stage from 1 to 50, not '" + *value + "'";
+                return std::nullopt;
+            }
+            o.from = from;
+        } else if (name == "--seed") {
+            if (!once(haveSeed)) return std::nullopt;
+            if (!ParseNumber(*value, o.seed)) {
+                problem = "--seed wants a whole number of 0 or more, not '" + *value + "'";
+                return std::nullopt;
+            }
+        } else {
+            auto& slot = name == "--save" ? o.save : o.report;
+            if (slot) {
+                problem = name + " given twice";
+                return std::nullopt;
+            }
+            if (value->empty()) {
+                problem = name + " wants a path";
+                return std::nullopt;
+            }
+            slot = *value;
+        }
+    }
+    if (!haveStages) {
+        problem = "sim wants --stages N";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int SimReport::won() const {
+    int n = 0;
+    for (const auto& s : stages) n += s.result == StageOutcome::Result::Won ? 1 : 0;
+    return n;
+}
+
+int SimReport::lost() const {
+    int n = 0;
+    for (const auto& s : stages) n += s.result == StageOutcome::Result::Won ? 0 : 1;
+    return n;
+}
+
+double SimReport::speed() const { return cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0; }
+
+std::string FormatStageLine(const StageOutcome& s) {
+    std::string line = "stage " + std::to_string(s.stage) + " " + ResultWord(s.result) +
+                       (s.result == StageOutcome::Result::Won ? " in " : " after ") + OneDecimal(s.seconds) +
+                       " s: " + Count(s.kills, "kill", "kills") + ", " + (s.coins < 0.0f ? "" : "+") +
+                       FormatNumber(s.coins) + (s.coins == 1.0f ? " coin" : " coins") + ", " +
+                       Count(s.hitsTaken, "hit taken", "hits taken") + ", " +
+                       Count(s.doorsBroken, "door broken", "doors broken");
+    if (!s.why.empty()) line += " (" + s.why + ")";
+    return line;
+}
+
+std::string FormatSummary(const SimReport& r) {
+    double speed = r.speed();
+    std::string times = speed >= 10.0 ? std::to_string(std::lround(speed)) : OneDecimal(speed);
+    return "simulated " + Count(static_cast<int>(r.stages.size()), "stage", "stages") + ": " +
+           std::to_string(r.won()) + " won, " + std::to_string(r.lost()) + " lost, " + OneDecimal(r.gameSeconds) +
+           " s of game time in " + OneDecimal(r.cpuSeconds) + " s (" + times + "\xC3\x97 real time)";
+}
+
+nlohmann::json ReportJson(const SimReport& r) {
+    nlohmann::json stages = nlohmann::json::array();
+    for (const auto& s : r.stages) {
+        nlohmann::json one = {{"stage", s.stage},          {"result", ResultWord(s.result)},
+                              {"seconds", s.seconds},      {"kills", s.kills},
+                              {"coins", s.coins},          {"hitsTaken", s.hitsTaken},
+                              {"doorsBroken", s.doorsBroken}, {"line", FormatStageLine(s)}};
+        if (!s.why.empty()) one["why"] = s.why;
+        stages.push_back(std::move(one));
+    }
+    return {{"stages", std::move(stages)},
+            {"simulated", r.stages.size()},
+            {"won", r.won()},
+            {"lost", r.lost()},
+            {"gameSeconds", r.gameSeconds},
+            {"cpuSeconds", r.cpuSeconds},
+            {"speed", r.speed()},
+            {"playedBy", r.playedBy},
+            {"summary", FormatSummary(r)}};
+}
+
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    Log::SetQuiet(true);
+    SimReport report;
+    int status = 0;
+    {
+        Harness::Options ho;
+        ho.seed = options.seed;
+        if (!options.save) ho.clockIso = kFreshStoreDate;
+        Harness harness(ho);
+        if (options.save && !PlayerPrefs::Open(ResolveSavePath(options.save))) {
+            err << "fortwave: sim: the save " << *options.save << " cannot be opened\n";
+            return 1;
+        }
+        if (options.from) {
+            PlayerPrefs::SetInt(Variable::StageCurrentPlaypref, *options.from);
+            PlayerPrefs::SetInt(Variable::ThemeCurrent, WorldOfStage(*options.from));
+            PlayerPrefs::Save();
+        }
+        const double cpuStart = CpuSeconds();
+        Bot bot(harness);
+        if (!bot.Enter()) {
+            err << "fortwave: sim: the scene GamePlay did not start\n";
+            status = 1;
+        }
+        report.playedBy =
+            bot.playMethod() == Bot::PlayMethod::PlayButton ? "btnPlay" : "EnemySpawnManager.StartStage";
+        while (status == 0 && static_cast<int>(report.stages.size()) < options.stages) {
+            StageOutcome stage = bot.PlayStage();
+            report.stages.push_back(stage);
+            out << FormatStageLine(stage) << '\n' << std::flush;
+            // A stage that could not be played through leaves nothing sensible to play next.
+            if (stage.result == StageOutcome::Result::Stalled || !stage.why.empty()) status = 1;
+        }
+        report.gameSeconds = bot.gameSeconds();
+        report.cpuSeconds = CpuSeconds() - cpuStart;
+    }
+    if (options.save) PlayerPrefs::Close();
+    out << FormatSummary(report) << '\n';
+    if (options.report) {
+        std::ofstream file(*options.report);
+        file << ReportJson(report).dump(2) << '\n';
+        if (!file) {
+            err << "fortwave: sim: cannot write the report " << *options.report << "\n";
+            return 1;
+        }
+    }
+    return status;
+}
+
+int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string problem;
+    auto options = ParseSimOptions(args, problem);
+    if (!options) {
+        err << "fortwave: " << problem << "\n" << kSimUsage;
+        return 2;
+    }
+    return RunSim(*options, out, err);
+}
+
+} // namespace fw::app

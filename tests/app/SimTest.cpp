@@ -1,0 +1,222 @@
+#include "app/Bot.h"
+#include "app/Cli.h"
+#include "app/Harness.h"
+#include "app/Sim.h"
+#include "engine/core/Inspect.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/data/Variable.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace fw {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome Sim(std::vector<std::string> args) {
+    args.insert(args.begin(), "sim");
+    std::ostringstream out, err;
+    int code = app::RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/fw-sim-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+// --- Lines and summary --------------------------------------------------------
+
+TEST(SimFormat, StageLinesNameTheResultTheTimeAndTheTallies) {
+    StageOutcome won{7, StageOutcome::Result::Won, 94.34, 31, 412.0f, 2, 1, ""};
+    EXPECT_EQ(app::FormatStageLine(won), "stage 7 won in 94.3 s: 31 kills, +412 coins, 2 hits taken, 1 door broken");
+
+    StageOutcome lost{3, StageOutcome::Result::Lost, 51.25, 1, 6.5f, 1, 2, ""};
+    EXPECT_EQ(app::FormatStageLine(lost), "stage 3 lost after 51.2 s: 1 kill, +6.5 coins, 1 hit taken, 2 doors broken");
+
+    StageOutcome stalled{9, StageOutcome::Result::Stalled, 600.0, 0, 0.0f, 0, 0, "the stage never started"};
+    EXPECT_EQ(app::FormatStageLine(stalled),
+              "stage 9 stalled after 600.0 s: 0 kills, +0 coins, 0 hits taken, 0 doors broken (the stage never started)");
+}
+
+TEST(SimFormat, SummaryCountsStalledStagesAsLostAndGivesTheSpeed) {
+    app::SimReport report;
+    report.stages = {{1, StageOutcome::Result::Won, 10.0, 4, 124.0f, 0, 0, ""},
+                     {2, StageOutcome::Result::Lost, 20.0, 2, 12.0f, 2, 1, ""},
+                     {2, StageOutcome::Result::Stalled, 30.0, 0, 0.0f, 0, 0, "the play button never showed"}};
+    report.gameSeconds = 151.24;
+    report.cpuSeconds = 0.4;
+    EXPECT_EQ(app::FormatSummary(report),
+              "simulated 3 stages: 1 won, 2 lost, 151.2 s of game time in 0.4 s (378\xC3\x97 real time)");
+    report.stages.resize(1);
+    report.gameSeconds = 3.0;
+    report.cpuSeconds = 1.0;
+    EXPECT_EQ(app::FormatSummary(report),
+              "simulated 1 stage: 1 won, 0 lost, 3.0 s of game time in 1.0 s (3.0\xC3\x97 real time)");
+}
+
+// --- Command line ---------------------------------------------------------------
+
+TEST(SimArgs, EveryOptionInBothSpellings) {
+    std::string problem;
+    auto o = app::ParseSimOptions({"--stages", "10", "--from=12", "--seed", "18446744073709551615", "--save=a.db",
+                                   "--report", "r.json"},
+                                  problem);
+    ASSERT_TRUE(o) << problem;
+    EXPECT_EQ(o->stages, 10);
+    EXPECT_EQ(o->from, 12);
+    EXPECT_EQ(o->seed, UINT64_MAX);
+    EXPECT_EQ(o->save, "a.db");
+    EXPECT_EQ(o->report, "r.json");
+
+    auto plain = app::ParseSimOptions({"--stages", "1"}, problem);
+    ASSERT_TRUE(plain) << problem;
+    EXPECT_EQ(plain->seed, 1u);
+    EXPECT_FALSE(plain->from || plain->save || plain->report);
+}
+
+TEST(SimArgs, BadArgumentsExitTwoWithTheUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--stages"},
+        {"--stages", "0"},
+        {"--stages", "three"},
+        {"--stages", "2x"},
+        {"--stages", "3", "--from", "51"},
+        {"--stages", "3", "--from", "0"},
+        {"--stages", "3", "--seed", "-4"},
+        {"--stages", "2", "--stages", "3"},
+        {"--stages", "2", "--fast"},
+        {"--stages", "2", "extra"},
+        {"--stages", "2", "--save="},
+    };
+    for (const auto& args : bad) {
+        Outcome r = Sim(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.code, 2) << shown;
+        EXPECT_NE(r.err.find("usage: fortwave sim --stages N"), std::string::npos) << shown << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+    }
+}
+
+// --- Real runs ------------------------------------------------------------------
+
+using SimRun = TempDir;
+
+TEST_F(SimRun, WinsTheFirstStagesFromAFreshSaveAndReportsThemAsJson) {
+    Outcome r = Sim({"--stages", "2", "--report", Path("report.json")});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].rfind("stage 1 won in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("stage 2 won in ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("simulated 2 stages: 2 won, 0 lost, ", 0), 0u) << lines[2];
+
+    std::ifstream file(Path("report.json"));
+    nlohmann::json report = nlohmann::json::parse(file);
+    ASSERT_EQ(report["stages"].size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& s = report["stages"][i];
+        EXPECT_EQ(s["stage"], static_cast<int>(i) + 1);
+        EXPECT_EQ(s["result"], "won");
+        EXPECT_GT(s["seconds"].get<double>(), 0.0);
+        EXPECT_GE(s["hitsTaken"].get<int>(), 0);
+        EXPECT_GE(s["doorsBroken"].get<int>(), 0);
+        EXPECT_EQ(s["line"], lines[i]);
+    }
+    // Stage 1 sends four enemies and pays twice its fixed reward of 50 on top of their drops.
+    EXPECT_EQ(report["stages"][0]["kills"], 4);
+    EXPECT_GT(report["stages"][0]["coins"].get<float>(), 100.0f);
+    EXPECT_EQ(report["simulated"], 2);
+    EXPECT_EQ(report["won"], 2);
+    EXPECT_EQ(report["lost"], 0);
+    EXPECT_GT(report["gameSeconds"].get<double>(),
+              report["stages"][0]["seconds"].get<double>() + report["stages"][1]["seconds"].get<double>());
+    EXPECT_TRUE(report["playedBy"] == "btnPlay" || report["playedBy"] == "EnemySpawnManager.StartStage");
+    EXPECT_EQ(report["summary"], lines[2]);
+}
+
+TEST_F(SimRun, TheSameSeedPlaysTheSameStages) {
+    auto stageLines = [](const Outcome& r) {
+        auto lines = Lines(r.out);
+        if (!lines.empty()) lines.pop_back(); // the summary carries the CPU time
+        return lines;
+    };
+    Outcome a = Sim({"--stages", "1", "--from", "3", "--seed", "7"});
+    Outcome b = Sim({"--stages", "1", "--from", "3", "--seed", "7"});
+    ASSERT_EQ(a.code, 0) << a.out << a.err;
+    ASSERT_EQ(b.code, 0) << b.out << b.err;
+    ASSERT_EQ(stageLines(a).size(), 1u);
+    EXPECT_EQ(stageLines(a), stageLines(b));
+}
+
+TEST_F(SimRun, PlaysOnTheGivenSaveFromTheGivenStage) {
+    std::string save = Path("save.db");
+    Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("stage 2 won in ", 0), 0u) << r.out;
+    auto opened = PrefStore::Open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt(Variable::StageCurrentPlaypref, 0), 3);
+    EXPECT_GT(opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f), 0.0f);
+}
+
+// --- The bot between stages -----------------------------------------------------
+
+int IntField(const char* name) {
+    auto v = Inspect::ReadField(name);
+    return v ? v->get<int>() : -1;
+}
+
+TEST(BotPlays, RepairsTheBrokenDoorFirstAndBuildsTheNextRoomWithTheWinnings) {
+    Harness harness(Harness::Options{3, std::string("2026-01-01T12:00:00")});
+    Bot bot(harness);
+    ASSERT_TRUE(bot.Enter());
+    // The first room's bottom door starts broken; only a repair makes it stand.
+    ASSERT_EQ(IntField("TowerManager.brokenDoors"), 1);
+    ASSERT_EQ(IntField("TowerManager.builtRooms"), 1);
+
+    StageOutcome first = bot.PlayStage();
+    EXPECT_EQ(first.result, StageOutcome::Result::Won) << first.why;
+    // Repairs happen before a stage's press of play, so so far only that door was repaired.
+    EXPECT_EQ(PlayerPrefs::GetFloat(Variable::RepairBarricadeAchievement, 0.0f), 1.0f);
+
+    // Stage 1 pays more than the 100 coins the wall to the second room asks.
+    StageOutcome second = bot.PlayStage();
+    EXPECT_EQ(second.result, StageOutcome::Result::Won) << second.why;
+    EXPECT_EQ(second.stage, 2);
+    EXPECT_EQ(IntField("TowerManager.builtRooms"), 2);
+    EXPECT_GT(bot.gameSeconds(), first.seconds + second.seconds);
+}
+
+} // namespace
+} // namespace fw
