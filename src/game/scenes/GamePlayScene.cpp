@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/visual/Visual.h"
 #include "game/base/BaseTower.h"
 #include "game/base/DataManager.h"
@@ -23,6 +24,8 @@
 #include "game/data/ObjectPool.h"
 #include "game/data/PoolEnemy.h"
 #include "game/data/Variable.h"
+#include "game/economy/CoinFlights.h"
+#include "game/economy/EconomyTemplates.h"
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
 #include "game/scenes/SceneData.h"
@@ -30,6 +33,8 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/MapManager.h"
 #include "game/stage/SpawnEnemy.h"
+#include "game/ui/indicators/IndicatorTemplates.h"
+#include "game/ui/indicators/TargetIndicatorsUI.h"
 
 #include <algorithm>
 #include <string>
@@ -321,6 +326,13 @@ void BuildGamePlay(Scene& scene) {
     pool->bulletEnemyTemplate = BulletEnemyTemplate();
     pool->enemyPunchEfxTemplate = EnemyPunchEfxTemplate();
     pool->crossHairTemplate = CrossHairTemplate();
+    pool->coinTemplate = CoinGemMoveTemplate();
+    pool->text3DTemplate = Text3DFlyTemplate();
+    pool->efxCoinCollideTemplate = EfxCoinCollideTemplate();
+    pool->indicatorTemplate = TargetIndicatorTemplate("indicatorEnemy");
+    pool->bombIndicatorTemplate = TargetIndicatorTemplate("indicatorBomb");
+    pool->helthIndicatorTemplate = TargetIndicatorTemplate("indicatorHealth");
+    pool->gameObject()->AddComponent<CoinFlights>();
     FillProjectilePools(*pool);
     auto* enemies = scene.CreateObject("PoolEnemy")->AddComponent<PoolEnemy>();
     for (int kind = 1; kind <= kEnemyKindCount; ++kind)
@@ -330,6 +342,10 @@ void BuildGamePlay(Scene& scene) {
     GameObject* indicatorObject = scene.CreateObject("RepairDoorIndicatorUI");
     auto* indicators = indicatorObject->AddComponent<RepairDoorIndicatorUI>();
     indicators->pointerCanvas = scene.CreateObject("PointerCanvas", indicatorObject);
+
+    // Under the HUD, which is made later and so draws over the arrows.
+    GameObject* enemyIndicators = scene.CreateObject("TargetIndicatorsUI");
+    enemyIndicators->AddComponent<TargetIndicatorsUI>()->canvas = enemyIndicators->AddComponent<Canvas>();
 
     GameObject* camera = scene.CreateObject("Main Camera");
     glm::vec3 start = AnchorOr(world, "PlayerStart", glm::vec3(0.0f));

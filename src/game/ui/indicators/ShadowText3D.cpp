@@ -1,0 +1,39 @@
+#include "game/ui/indicators/ShadowText3D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/visual/Visual.h"
+
+namespace fw {
+namespace {
+
+constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+} // namespace
+
+void ShadowText3D::Start() { MakeCopy(); }
+
+void ShadowText3D::MakeCopy() {
+    if (!shadow) shadow = gameObject()->GetComponent<WorldText>();
+    if (!shadow) shadow = gameObject()->AddComponent<WorldText>();
+    if (txt) return;
+    GameObject* copy = scene()->CreateObject(gameObject()->name + "Shadow", gameObject());
+    copy->transform.localPosition = {0.0f, -0.03f, Dy};
+    txt = copy->AddComponent<WorldText>();
+    txt->text = shadow->text;
+    txt->size = shadow->size;
+    txt->color = kBlack;
+}
+
+void ShadowText3D::SetText(const std::string& value) {
+    MakeCopy();
+    shadow->text = value;
+    txt->text = value;
+}
+
+const std::string& ShadowText3D::GetText() const {
+    static const std::string kEmpty;
+    return shadow ? shadow->text : kEmpty;
+}
+
+} // namespace fw
