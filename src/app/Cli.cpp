@@ -1,9 +1,12 @@
 #include "app/Cli.h"
 
+#include "app/AnalyticsCommand.h"
 #include "app/Harness.h"
+#include "app/NotificationsCommand.h"
 #include "app/SaveCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/Sim.h"
+#include "app/TimeServerCommand.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -109,8 +112,9 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     if (command == "tables") return TablesCommand(rest, out, err);
     if (command == "save") return RunSaveCommand(rest, out, err);
     if (command == "sim") return SimCommand(rest, out, err);
-    if (command == "timeserver" || command == "analytics" || command == "notifications")
-        return Usage(err, command + " is not in this build yet");
+    if (command == "timeserver") return RunTimeServerCommand(rest, out, err);
+    if (command == "analytics") return RunAnalyticsCommand(rest, out, err);
+    if (command == "notifications") return RunNotificationsCommand(rest, out, err);
     return Usage(err, "unknown command '" + command + "'");
 }
 

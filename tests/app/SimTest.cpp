@@ -190,6 +190,21 @@ TEST_F(SimRun, PlaysOnTheGivenSaveFromTheGivenStage) {
     EXPECT_GT(opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f), 0.0f);
 }
 
+TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {
+    // The last stage is far beyond a fresh character with the starting gun.
+    Outcome r = Sim({"--stages", "2", "--from", "50", "--report", Path("report.json")});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].rfind("stage 50 lost after ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("stage 50 lost after ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("simulated 2 stages: 0 won, 2 lost, ", 0), 0u) << lines[2];
+    std::ifstream file(Path("report.json"));
+    nlohmann::json report = nlohmann::json::parse(file);
+    EXPECT_EQ(report["stages"][1]["result"], "lost");
+    EXPECT_GE(report["stages"][1]["hitsTaken"].get<int>(), 1);
+}
+
 // --- The bot between stages -----------------------------------------------------
 
 int IntField(const char* name) {

@@ -129,6 +129,16 @@ inline constexpr const char* TutMission = "TutMission";
 inline constexpr const char* ShowGDPR = "showGDPR";
 inline constexpr const char* AdsConsent = "AdsConsent";
 
+// Service settings: which rewarded-video provider plays ("sponsor", or the test
+// providers "reward", "unavailable", "closed-early"), the mediation's app key, the
+// key the consent answer is stored under, where the remote configuration is fetched
+// from (a file path or an http:// URL) and the host of the network time service.
+inline constexpr const char* SettingAdsProvider = "ads_provider";
+inline constexpr const char* SettingAdsAppKey = "ads_app_key";
+inline constexpr const char* SettingAdsConsentKey = "ads_consent_key";
+inline constexpr const char* SettingRemoteConfig = "remote_config";
+inline constexpr const char* SettingTimeServer = "time_server";
+
 // Analytics support, kept by Config.
 inline constexpr const char* LevelBest = "level_best";
 inline constexpr const char* LevelFailCount = "level_fail_count_"; // + stage

@@ -1,5 +1,7 @@
 #include "game/services/AnalyticsSink.h"
 
+#include "game/services/AnalyticsStore.h"
+
 namespace fw {
 
 void AnalyticsRecorder::LogEvent(const std::string& name, const AnalyticsParams& params) {
@@ -50,7 +52,7 @@ AnalyticsRecorder& Analytics::Recorder() {
 
 AnalyticsSink& Analytics::Sink() {
     AnalyticsSink* sink = Installed();
-    return sink ? *sink : Recorder();
+    return sink ? *sink : AnalyticsStore::Instance();
 }
 
 void Analytics::SetSink(AnalyticsSink* sink) { Installed() = sink; }

@@ -30,8 +30,7 @@ public:
     virtual void LogUserPropertyCountPlayGame(int /*count*/) {}
 };
 
-// Keeps every report in order, in memory. It backs Analytics::Sink() until a real
-// backend is installed, and it is what tests read.
+// Keeps every report in order, in memory; what tests install and read.
 class AnalyticsRecorder : public AnalyticsSink {
 public:
     enum class Kind { Event, UserProperty, Error, Retent, CountPlayGame };
@@ -60,8 +59,9 @@ private:
 
 class Analytics {
 public:
+    // The save database's tables (AnalyticsStore) unless another backend is installed.
     static AnalyticsSink& Sink();
-    // Installs a backend the caller keeps alive; nullptr goes back to the recorder.
+    // Installs a backend the caller keeps alive; nullptr goes back to the save database.
     static void SetSink(AnalyticsSink* sink);
     // The built-in recorder, whether or not it is the current sink.
     static AnalyticsRecorder& Recorder();

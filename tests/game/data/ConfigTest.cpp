@@ -19,7 +19,7 @@ protected:
         auto opened = PrefStore::Open(":memory:");
         ASSERT_TRUE(opened.store) << opened.error;
         PlayerPrefs::UseStore(std::move(opened.store));
-        Analytics::SetSink(nullptr);
+        Analytics::SetSink(&Analytics::Recorder());
         Analytics::Recorder().Clear();
         LocalClock::SetFake("2026-12-22T10:00:00");
         Config::currLevel = 0;
@@ -28,6 +28,7 @@ protected:
         EXPECT_FALSE(PlayerPrefs::Store().HasUnsavedChanges()) << "a write was not saved";
         PlayerPrefs::Close();
         LocalClock::UseReal();
+        Analytics::SetSink(nullptr);
         Analytics::Recorder().Clear();
         Config::currLevel = 0;
     }
@@ -164,7 +165,7 @@ TEST_F(ConfigTest, ReportsGoToAnInstalledBackend) {
     AnalyticsRecorder backend;
     Analytics::SetSink(&backend);
     Config::CheckNewDay();
-    Analytics::SetSink(nullptr);
+    Analytics::SetSink(&Analytics::Recorder());
     EXPECT_EQ(backend.PropertyValues("days_playing"), (Strings{"1"}));
     EXPECT_TRUE(Rec().Records().empty());
 }

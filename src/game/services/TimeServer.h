@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace fw {
+
+// The network time service, served locally: GET /api/ostravel/time.php answers the
+// local time as "MM/dd/yyyy HH:mm:ss"; any other path is 404. It listens on
+// 127.0.0.1 only, on its own thread.
+class TimeServer {
+public:
+    TimeServer();
+    ~TimeServer();
+    TimeServer(const TimeServer&) = delete;
+    TimeServer& operator=(const TimeServer&) = delete;
+
+    // Binds the port (0 picks a free one) and starts serving; the bound port, or -1
+    // when the port cannot be taken.
+    int Start(int port);
+    // Blocks until Stop is called from elsewhere (or the process ends).
+    void Wait();
+    void Stop();
+
+    // The real local time in the service's form; safe on any thread.
+    static std::string LocalTimeText();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace fw

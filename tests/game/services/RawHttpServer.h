@@ -1,0 +1,72 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A bare socket server on 127.0.0.1 that misbehaves on purpose: it answers every
+// request with `reply` as raw bytes, or, with an empty reply, never answers at all.
+class RawHttpServer {
+public:
+    explicit RawHttpServer(std::string reply) : reply_(std::move(reply)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RawHttpServer() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+        for (int c : clients_) ::close(c);
+    }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+    // An HTTP answer with status 200 and that body.
+    static std::string Ok(const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+private:
+    void Serve() {
+        while (!stopping_) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            clients_.push_back(client);
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+            if (!reply_.empty()) {
+                ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                ::shutdown(client, SHUT_WR);
+            }
+        }
+    }
+
+    std::string reply_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::vector<int> clients_;
+    std::thread thread_;
+};

@@ -1,0 +1,132 @@
+#include "RawHttpServer.h"
+#include "ServicesFixture.h"
+
+#include "app/Cli.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/data/Variable.h"
+#include "game/services/HttpFetch.h"
+#include "game/services/TimeClient.h"
+#include "game/services/TimeServer.h"
+
+#include <sstream>
+
+using namespace fw;
+
+namespace {
+
+class TimeServerTest : public ServicesTest {
+protected:
+    void TearDown() override {
+        ScenarioHooks::Get().timeServerAnswer.reset();
+        ServicesTest::TearDown();
+    }
+    static Task<CivilDateTime> FetchFrom(const std::string& host) {
+        PlayerPrefs::SetString(Variable::SettingTimeServer, host);
+        return TimeClient::Fetch();
+    }
+};
+
+} // namespace
+
+TEST(TimeServerParse, OnlyTheExactFormNamingARealTime) {
+    const auto good = TimeClient::Parse("12/22/2026 10:00:05");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->year, 2026);
+    EXPECT_EQ(good->month, 12);
+    EXPECT_EQ(good->day, 22);
+    EXPECT_EQ(good->second, 5);
+    EXPECT_EQ(good->dayOfYear, 356);
+    EXPECT_EQ(TimeClient::Parse("02/29/2028 23:59:59")->dayOfYear, 60);
+    for (const char* bad : {"", "12/22/2026", "2026-12-22 10:00:00", "12/22/2026 10:00:00\n", " 12/22/2026 10:00:00",
+                            "12-22-2026 10:00:00", "13/01/2026 00:00:00", "00/10/2026 00:00:00",
+                            "02/29/2026 00:00:00", "04/31/2026 00:00:00", "12/22/2026 24:00:00",
+                            "12/22/2026 10:60:00", "1x/22/2026 10:00:00", "+2/22/2026 10:00:00",
+                            "<html>not found</html>"}) {
+        EXPECT_FALSE(TimeClient::Parse(bad)) << '"' << bad << '"';
+    }
+}
+
+TEST(TimeServerParse, FormatIsTheFormParseReads) {
+    const CivilDateTime when = *TimeClient::Parse("01/02/2027 03:04:05");
+    EXPECT_EQ(TimeClient::Format(when), "01/02/2027 03:04:05");
+    EXPECT_TRUE(TimeClient::Parse(TimeServer::LocalTimeText()));
+}
+
+TEST_F(TimeServerTest, TheLocalServerAnswersTheClientWithTheTimeOfDay) {
+    TimeServer server;
+    const int port = server.Start(0);
+    ASSERT_GT(port, 0);
+    Task<CivilDateTime> fetch = FetchFrom("127.0.0.1:" + std::to_string(port));
+    EXPECT_FALSE(fetch.IsDone()) << "the answer never arrives inside the call";
+    ASSERT_TRUE(AwaitTask(fetch));
+    ASSERT_FALSE(fetch.Failed()) << fetch.Error();
+    const CivilDateTime now = *TimeClient::Parse(TimeServer::LocalTimeText());
+    EXPECT_LE(std::abs(LocalClock::ToCivilSeconds(now) - LocalClock::ToCivilSeconds(fetch.Result())), 5);
+
+    Task<std::string> other = HttpGet("127.0.0.1:" + std::to_string(port), "/api/other.php", 3.0, 4096);
+    ASSERT_TRUE(AwaitTask(other));
+    EXPECT_TRUE(other.Failed());
+    EXPECT_EQ(other.Error(), "status 404");
+}
+
+TEST_F(TimeServerTest, BadAnswersAreFailuresNotCrashes) {
+    struct Case {
+        const char* name;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", "this is not http at all"},
+        {"a body that is not a time", RawHttpServer::Ok("hello")},
+        {"a time with a line end", RawHttpServer::Ok("12/22/2026 10:00:00\n")},
+        {"over 4 KiB", RawHttpServer::Ok("12/22/2026 10:00:00" + std::string(5000, ' '))},
+        {"an error status", "HTTP/1.1 500 Oops\r\nContent-Length: 19\r\n\r\n12/22/2026 10:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer server(c.reply);
+        Task<CivilDateTime> fetch = FetchFrom(server.host());
+        ASSERT_TRUE(AwaitTask(fetch));
+        EXPECT_TRUE(fetch.Failed());
+    }
+    RawHttpServer fine(RawHttpServer::Ok("12/22/2026 10:00:00"));
+    Task<CivilDateTime> fetch = FetchFrom(fine.host());
+    ASSERT_TRUE(AwaitTask(fetch));
+    ASSERT_FALSE(fetch.Failed()) << fetch.Error();
+    EXPECT_EQ(fetch.Result().dayOfYear, 356);
+}
+
+TEST_F(TimeServerTest, AServerThatNeverAnswersTimesOut) {
+    RawHttpServer silent("");
+    Task<CivilDateTime> fetch = FetchFrom(silent.host());
+    harness->Frames(3);
+    EXPECT_FALSE(fetch.IsDone()) << "the frames go on while the request waits";
+    ASSERT_TRUE(AwaitTask(fetch, 8.0));
+    EXPECT_TRUE(fetch.Failed());
+}
+
+TEST_F(TimeServerTest, NoHostOrAScenarioAnswer) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> scripted;
+        bool ok;
+    };
+    for (const auto& c : {Case{"no host set", std::nullopt, false}, Case{"scenario fail", "fail", false},
+                          Case{"scenario date", "12/22/2026 10:00:00", true},
+                          Case{"scenario nonsense", "tomorrow", false}}) {
+        SCOPED_TRACE(c.name);
+        ScenarioHooks::Get().timeServerAnswer = c.scripted;
+        Task<CivilDateTime> fetch = TimeClient::Fetch();
+        EXPECT_FALSE(fetch.IsDone());
+        ASSERT_TRUE(AwaitTask(fetch));
+        EXPECT_EQ(!fetch.Failed(), c.ok);
+    }
+}
+
+TEST(TimeServerCommand, RefusesABadPort) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"timeserver"}, {"timeserver", "--port"}, {"timeserver", "--port", "http"},
+          {"timeserver", "--port", "0"}, {"timeserver", "--port", "70000"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunCli(args, out, err), 2);
+    }
+}
