@@ -39,6 +39,11 @@ struct ColliderBody {
     std::vector<uint64_t> pairs;
 };
 
+// A body whose shape is a trigger, or that has no collider, can be pushed by
+// nothing: the layer moves it itself (the same arithmetic as Bullet's step)
+// and its collider stays a plain collision object, so the solver, the
+// integrator and the body list never see it. Only bodies with a solid shape
+// are Bullet bodies.
 struct RigidEntry {
     Rigidbody* rb = nullptr;
     GameObject* object = nullptr;
@@ -48,9 +53,14 @@ struct RigidEntry {
     ColliderBody* primary = nullptr;
     bool inWorld = false;
     bool kinematic = false;
+    bool light = false;
     float mass = -1.0f;
     glm::vec3 writtenPos{0.0f};
     glm::quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // A light body's own placement and velocities, as Bullet would hold them.
+    btTransform pose = btTransform::getIdentity();
+    btVector3 linear{0, 0, 0};
+    btVector3 angular{0, 0, 0};
 };
 
 struct PairRecord {
@@ -149,13 +159,16 @@ struct PhysicsWorld::Impl {
     void AttachRigid(RigidEntry* r);
     void DetachRigid(RigidEntry* r);
     void ConfigureRigid(RigidEntry* r);
+    void ConfigureLight(RigidEntry* r);
+    void PlaceLight(RigidEntry* r);
+    void IntegrateLight(RigidEntry* r, float dt);
     void RebuildShape(ColliderBody* cb, const glm::vec3& dims);
 
     void SyncCollider(ColliderBody* cb, bool force);
     void SyncFresh();
     void MigrateStrays();
     void PreStep(float dt);
-    void PostStep();
+    void PostStep(float dt);
     void Dispatch();
 
     std::vector<PendingEvent> EndPairs(ColliderBody* cb);

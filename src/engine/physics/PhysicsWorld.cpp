@@ -4,6 +4,8 @@
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsImpl.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -163,7 +165,7 @@ std::vector<ColliderBody*> PhysicsWorld::Impl::CollidersOf(GameObject* o) const 
 
 void PhysicsWorld::Impl::Attach(ColliderBody* cb) {
     if (cb->inWorld) return;
-    if (cb->rigid) {
+    if (cb->rigid && !cb->rigid->light) {
         AttachRigid(cb->rigid);
         return;
     }
@@ -174,15 +176,19 @@ void PhysicsWorld::Impl::Attach(ColliderBody* cb) {
     co->setCollisionFlags(flags);
     co->setUserPointer(cb);
     co->forceActivationState(DISABLE_DEACTIVATION);
-    ColliderPose pose = PoseOf(*cb->collider);
-    co->setWorldTransform(ToBt(pose.position, pose.rotation));
+    if (cb->rigid && !cb->rigid->kinematic) {
+        co->setWorldTransform(cb->rigid->pose);
+    } else {
+        ColliderPose pose = PoseOf(*cb->collider);
+        co->setWorldTransform(ToBt(pose.position, pose.rotation));
+    }
     world.addCollisionObject(co, Group(cb->layer), Mask(cb->layer));
     cb->inWorld = true;
 }
 
 void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
     if (!cb->inWorld) return;
-    if (cb->rigid) {
+    if (cb->rigid && !cb->rigid->light) {
         DetachRigid(cb->rigid);
         return;
     }
@@ -222,8 +228,47 @@ void PhysicsWorld::Impl::ConfigureRigid(RigidEntry* r) {
     r->writtenRot = r->object->transform.rotation();
 }
 
+void PhysicsWorld::Impl::ConfigureLight(RigidEntry* r) {
+    Rigidbody* rb = r->rb;
+    r->kinematic = rb->isKinematic;
+    r->mass = r->kinematic ? 0.0f : std::max(rb->mass, 1e-4f);
+    glm::vec3 pos = r->object->transform.position();
+    glm::quat rot = r->object->transform.rotation();
+    if (r->primary) {
+        ColliderPose pose = PoseOf(*r->primary->collider);
+        pos = pose.position;
+        rot = pose.rotation;
+    }
+    r->pose = ToBt(pos, rot);
+    r->writtenPos = r->object->transform.position();
+    r->writtenRot = r->object->transform.rotation();
+}
+
+void PhysicsWorld::Impl::PlaceLight(RigidEntry* r) {
+    ColliderBody* cb = r->primary;
+    if (!cb || !cb->inWorld) return;
+    const btTransform& was = cb->co->getWorldTransform();
+    if (r->pose.getOrigin() == was.getOrigin() && r->pose.getBasis() == was.getBasis()) return;
+    cb->co->setWorldTransform(r->pose);
+    world.updateSingleAabb(cb->co);
+}
+
+// Bullet's order for a body nothing pushes: damping, then the gravity
+// impulse through the inverse mass, then the transform from the new velocity.
+void PhysicsWorld::Impl::IntegrateLight(RigidEntry* r, float dt) {
+    Rigidbody* rb = r->rb;
+    r->linear *= btPow(btScalar(1) - std::clamp(rb->drag, 0.0f, 1.0f), dt);
+    btScalar inverse = btScalar(1.0) / r->mass;
+    btVector3 force(0, 0, 0);
+    if (rb->useGravity) force += ToBt(owner.gravity) * (btScalar(1.0) / inverse);
+    r->linear = r->linear + force * inverse * dt;
+    btTransform next;
+    btTransformUtil::integrateTransform(r->pose, r->linear, r->angular, dt, next);
+    r->pose = next;
+}
+
 void PhysicsWorld::Impl::AttachRigid(RigidEntry* r) {
-    if (r->inWorld) return;
+    if (r->inWorld || r->light) return;
     int group = r->primary ? Group(r->primary->layer) : 0;
     int mask = r->primary ? Mask(r->primary->layer) : 0;
     world.addRigidBody(r->body.get(), group, mask);
@@ -238,28 +283,49 @@ void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
     if (r->primary) r->primary->inWorld = false;
 }
 
-// Takes every Bullet object of the object out and puts them back with the
-// first collider as the body's shape. Pairs are keyed by collider, so they
-// survive and no false exit or enter comes of it.
+// Binds the object's first collider to its body. A solid one becomes the
+// Bullet body's shape, which takes every Bullet object of the object out and
+// back; otherwise the colliders stay the plain objects they are, and only
+// those that were a Bullet body's shape move: a pooled shot shown again is
+// added to the broadphase once. Pairs are keyed by collider, so they survive
+// and no false exit or enter comes of it.
 void PhysicsWorld::Impl::Rebind(GameObject* o) {
     RigidEntry* r = RigidOf(o);
     std::vector<ColliderBody*> cols = CollidersOf(o);
-    if (r) DetachRigid(r);
+    ColliderBody* first = cols.empty() ? nullptr : cols.front();
+    if (!r || !first || first->trigger) {
+        if (r) DetachRigid(r);
+        for (auto* cb : cols) {
+            if (cb->co != cb->own.get()) {
+                cb->co = cb->own.get();
+                cb->inWorld = false;
+            }
+            cb->rigid = nullptr;
+        }
+        if (r) {
+            r->light = true;
+            r->primary = first;
+            if (first) first->rigid = r;
+            r->body->setCollisionShape(r->placeholder.get());
+            r->body->setUserPointer(nullptr);
+            ConfigureLight(r);
+        }
+        for (auto* cb : cols) Attach(cb);
+        return;
+    }
+    r->light = false;
+    DetachRigid(r);
     for (auto* cb : cols) {
         Detach(cb);
         cb->rigid = nullptr;
         if (!cb->own) cb->own = std::make_unique<btCollisionObject>();
         cb->co = cb->own.get();
     }
-    if (r) {
-        r->primary = cols.empty() ? nullptr : cols.front();
-        if (r->primary) {
-            r->primary->rigid = r;
-            r->primary->co = r->body.get();
-        }
-        ConfigureRigid(r);
-        AttachRigid(r);
-    }
+    r->primary = first;
+    first->rigid = r;
+    first->co = r->body.get();
+    ConfigureRigid(r);
+    AttachRigid(r);
     for (auto* cb : cols)
         if (!cb->rigid) Attach(cb);
 }
@@ -356,12 +422,13 @@ void PhysicsWorld::Impl::RebuildShape(ColliderBody* cb, const glm::vec3& dims) {
     bool was = cb->inWorld;
     if (was) Detach(cb);
     cb->dims = dims;
-    if (cb->rigid) {
+    if (cb->rigid && !cb->rigid->light) {
         cb->rigid->body->setCollisionShape(shape.get());
         cb->shape = std::move(shape);
         ConfigureRigid(cb->rigid);
     } else {
         cb->shape = std::move(shape);
+        if (cb->rigid) ConfigureLight(cb->rigid);
     }
     if (was) Attach(cb);
 }
@@ -372,12 +439,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool force) {
     if (cb->layer != o->layer || cb->trigger != c->isTrigger) {
         cb->layer = o->layer;
         cb->trigger = c->isTrigger;
-        if (cb->rigid) {
+        Detach(cb);
+        if (cb->rigid)
             Rebind(o);
-        } else {
-            Detach(cb);
+        else
             Attach(cb);
-        }
     }
     ColliderPose pose = PoseOf(*c);
     if (pose.dims != cb->dims) RebuildShape(cb, pose.dims);
@@ -438,6 +504,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         RigidEntry* r = rp.get();
         Rigidbody* rb = r->rb;
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
+        if (r->light && r->kinematic) continue;
         btRigidBody* body = r->body.get();
         glm::vec3 pos = r->object->transform.position();
         glm::quat rot = r->object->transform.rotation();
@@ -451,6 +518,18 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         if (r->kinematic) {
             // Bullet derives the pushing velocity from the previous placement.
             body->setWorldTransform(ToBt(shapePos, shapeRot));
+            continue;
+        }
+        if (r->light) {
+            if (Moved(pos, r->writtenPos, rot, r->writtenRot)) r->pose = ToBt(shapePos, shapeRot);
+            r->mass = std::max(rb->mass, 1e-4f);
+            glm::vec3& force = PhysicsAccess::PendingForce(*rb);
+            glm::vec3& v = PhysicsAccess::Velocity(*rb);
+            v += force * dt / r->mass;
+            force = glm::vec3(0.0f);
+            r->linear = ToBt(v);
+            r->angular = rb->freezeRotation ? btVector3(0, 0, 0) : ToBt(PhysicsAccess::AngularVelocity(*rb));
+            PlaceLight(r);
             continue;
         }
         if (Moved(pos, r->writtenPos, rot, r->writtenRot)) {
@@ -478,12 +557,13 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     }
 }
 
-void PhysicsWorld::Impl::PostStep() {
+void PhysicsWorld::Impl::PostStep(float dt) {
     for (auto& rp : rigids) {
         RigidEntry* r = rp.get();
         if (r->kinematic) continue;
         btRigidBody* body = r->body.get();
-        const btTransform& t = body->getWorldTransform();
+        if (r->light) IntegrateLight(r, dt);
+        const btTransform& t = r->light ? r->pose : body->getWorldTransform();
         glm::quat rot = ToGlm(t.getRotation());
         glm::vec3 pos = ToGlm(t.getOrigin());
         Transform& tr = r->object->transform;
@@ -492,6 +572,12 @@ void PhysicsWorld::Impl::PostStep() {
         tr.SetPosition(pos);
         r->writtenPos = tr.position();
         r->writtenRot = tr.rotation();
+        if (r->light) {
+            PhysicsAccess::Velocity(*r->rb) = ToGlm(r->linear);
+            PhysicsAccess::AngularVelocity(*r->rb) = ToGlm(r->angular);
+            PlaceLight(r);
+            continue;
+        }
         PhysicsAccess::Velocity(*r->rb) = ToGlm(body->getLinearVelocity());
         PhysicsAccess::AngularVelocity(*r->rb) = ToGlm(body->getAngularVelocity());
     }
@@ -677,7 +763,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
     impl_->PreStep(dt);
     impl_->world.stepSimulation(dt, 0);
-    impl_->PostStep();
+    impl_->PostStep(dt);
     impl_->Dispatch();
 }
 
