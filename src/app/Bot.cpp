@@ -6,7 +6,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "engine/physics/Collider.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/base/BaseTower.h"
 #include "game/base/Door.h"
@@ -15,7 +14,6 @@
 #include "game/data/Variable.h"
 #include "game/enemy/EnemyComponent.h"
 #include "game/enemy/EnemyRegistry.h"
-#include "game/player/GunController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerManager.h"
 #include "game/stage/EnemySpawnManager.h"
@@ -23,7 +21,6 @@
 #include "game/testing/ScenarioHooks.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace fw {
@@ -166,14 +163,14 @@ void Bot::PrepareBase() {
 
 // Repair spots show only for damaged doors between stages; stepping on one repairs its door.
 void Bot::RepairDoors(double budget) {
-    std::vector<const Door*> given_up;
+    std::vector<const Door*> givenUp;
     for (double end = gameSeconds_ + budget; gameSeconds_ < end && TowerManager::ins && !PlayerDead();) {
         glm::vec3 pos = PlayerPosition();
         Door* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Door* d : TowerManager::ins->listDoor) {
             if (!d->posBuildDoorCor || !d->posBuildDoorCor->activeInHierarchy()) continue;
-            if (std::find(given_up.begin(), given_up.end(), d) != given_up.end()) continue;
+            if (std::find(givenUp.begin(), givenUp.end(), d) != givenUp.end()) continue;
             float dist = FlatDistance(pos, d->posBuildDoorCor->transform.position());
             if (dist < best) {
                 best = dist;
@@ -193,7 +190,7 @@ void Bot::RepairDoors(double budget) {
             glm::vec2 axes = SteerTo(at, 0.1f, &arrived);
             Step(arrived ? FlatDirection(PlayerPosition(), at) * 0.3f : axes);
         }
-        if (!repaired) given_up.push_back(nearest);
+        if (!repaired) givenUp.push_back(nearest);
     }
 }
 
