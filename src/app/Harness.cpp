@@ -33,6 +33,8 @@ Harness::Harness(const Options& options) {
 
 Harness::~Harness() {
     Engine::ResetForTests();
+    // The kept services set it while the harness plays; tests that run after it without one expect it clear.
+    Config::FIRST_LOAD_ADS_DONE = false;
     Input::Reset();
     LocalClock::UseReal();
 }

@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -116,6 +117,9 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     if (o.assets)
         AssetStore::SetRoot(*o.assets);
     InstallGame();
+    // Nobody listens to a screenshot run either.
+    if (!o.screenshot)
+        Audio::UseSpeakers();
     if (!PlayerPrefs::Open(ResolveSavePath(o.save)))
         err << "fortwave: playing on a throwaway save\n";
     for (const char* name : {"Boot", "GamePlay"})
@@ -209,6 +213,8 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     // left to the static destructors at exit, they would outlive it.
     Engine::ResetForTests();
     PlayerPrefs::Close();
+    // Before the window closes SDL.
+    Audio::UseDevice(nullptr);
     return status;
 }
 

@@ -89,8 +89,11 @@ struct GameSeams {
     std::function<void()> showTutBuildBase;   // TutManager.ShowTutBuildBase
     std::function<void()> checkStageCurrent;  // ProgressUIManager.CheckStageCurrent
     std::function<void()> checkMissionBadge;  // MissionUIManager.CheckComplete
-    std::function<void(const std::string& track, bool play)> music; // sound tracks
-    std::function<void(const std::string& clip)> playSound;         // one effect sound
+    // The sound manager's sources by name ("beforePlaySound", "playBossSound", "coinAddSound", ...):
+    // `music` plays a track or loop from its start, or pauses it; `playSound` plays one effect.
+    std::function<void(const std::string& track, bool play)> music;
+    std::function<void(const std::string& clip)> playSound;
+    std::function<void()> stopAllMusic;             // the sound manager: stop every track of listMusic
     // An upgrade stand's turn switch (ShopUpgrade): scared and spot hidden while a stage runs.
     std::function<void(ShopUpgrade* stand, bool stageInPlay)> upgradeStandTurn;
 

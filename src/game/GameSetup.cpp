@@ -1,5 +1,6 @@
 #include "game/GameSetup.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/clock/LocalClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Inspect.h"
@@ -9,7 +10,10 @@
 #include "engine/ui/UI.h"
 #include "game/data/Config.h"
 #include "game/enemy/EnemyRegistry.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/stage/SoundManagerClips.h"
+#include "game/testing/ScenarioHooks.h"
 #include "game/testing/UIScenarioHooks.h"
 
 namespace fw {
@@ -47,6 +51,9 @@ void InstallGame() {
     RegisterStaticFields();
     InstallEnemyHooks();
     InstallUIScenarioHooks();
+    Audio::Install();
+    AddSoundManagerClips();
+    ScenarioHooks::Get().prepareDirectLoad = PrepareDirectLoad;
     RegisterScenes();
 }
 

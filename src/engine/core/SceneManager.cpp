@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <map>
 
 namespace fw {
@@ -67,7 +68,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-bool SceneManager::HasPendingLoad() { return !St().pendingLoad.empty() || !St().asyncOps.empty(); }
+bool SceneManager::HasPendingLoad() {
+    auto& s = St();
+    return !s.pendingLoad.empty() ||
+           std::any_of(s.asyncOps.begin(), s.asyncOps.end(), [](auto& op) { return op->allowSceneActivation; });
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;

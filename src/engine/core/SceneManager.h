@@ -34,6 +34,8 @@ public:
     static bool LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static void DontDestroyOnLoad(GameObject* object);
+    // A scene change on its way: one asked for, or an asynchronous load allowed to
+    // activate. A load held before activation (a splash loading behind itself) is not.
     static bool HasPendingLoad();
 
     // Looks in the active scene, then among the kept objects.

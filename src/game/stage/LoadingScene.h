@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace fw {
+
+// The hand-over scene's component: opens the scene stored under "SceneLoading"
+// (through the object's loading screen when it has one). An empty name leaves the
+// game on the hand-over scene.
+class LoadingScene : public Component {
+public:
+    void Start() override;
+};
+
+} // namespace fw
