@@ -27,9 +27,11 @@ struct Scheduler {
     int iterating = 0;
 };
 
+// Never freed: scenes torn down by exit-time destructors still stop their
+// components' routines, after every other static is gone.
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    static Scheduler* s = new Scheduler;
+    return *s;
 }
 
 void DestroyEntry(Entry& e) {
