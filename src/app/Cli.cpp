@@ -91,6 +91,9 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
     constexpr int kFrames = 600;
     Engine::RunFrames(kFrames);
     out << "fortwave: ran " << kFrames << " frames in scene '" << SceneManager::GetActiveScene().name() << "'\n";
+    // The scenes and the kept objects go now, while the routines and the object table they
+    // unregister from still exist; left to the static destructors at exit, they would outlive them.
+    Engine::ResetForTests();
     PlayerPrefs::Close();
     return 0;
 }
