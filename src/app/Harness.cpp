@@ -9,6 +9,7 @@
 #include "engine/random/Random.h"
 #include "game/GameSetup.h"
 #include "game/data/Config.h"
+#include "game/data/Tables.h"
 #include "game/testing/ScenarioHooks.h"
 
 namespace fw {
@@ -29,6 +30,12 @@ Harness::Harness(const Options& options) {
     hooks.adsMode.reset();
     hooks.timeServerAnswer.reset();
     if (hooks.resetEventCounts) hooks.resetEventCounts();
+    // Every run starts with the tables read, so its outcome does not depend on
+    // what an earlier run in the same process left in the caches.
+    ForEachTable([](auto table) {
+        using Table = typename decltype(table)::type;
+        RunUntilDone(Table::GetListData());
+    });
 }
 
 Harness::~Harness() {
