@@ -83,6 +83,11 @@ struct GameSeams {
     std::function<void()> hideTutBuildBase;
     std::function<void(const std::string& text)> setFixAllPrice; // the fix-all button's gem price text
 
+    // The HUD's calls out (UIManager) into subsystems built later.
+    // A rewarded video (AdsController.ShowRewardedVideo): `onCompleted` runs exactly once, true when the
+    // reward is earned. Empty means no video is available, which the HUD treats as a video not earned.
+    std::function<void(std::function<void(bool earned)> onCompleted, const std::string& where)> showRewardedVideo;
+
     // Other subsystems.
     std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun
     std::function<void()> checkTimeAI;        // BotManager.CheckTimeAI

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/GameSeams.h"
 #include "game/data/Config.h"
 #include "game/data/Variable.h"
 #include "game/services/AdsMediation.h"
@@ -40,6 +41,13 @@ void AdsController::Awake() {
     owner.initCompleted = [this] { isInit = true; };
     mediation_ = std::make_unique<AdsMediation>(ChooseProvider(gameObject()), std::move(owner));
     inspect_.Field("AdsController.isInit", [this] { return isInit; });
+    // The HUD reaches the videos through its seam, so it builds without the services.
+    GameSeams::Get().showRewardedVideo = [](std::function<void(bool)> onCompleted, const std::string& where) {
+        if (instance)
+            instance->ShowRewardedVideo(std::move(onCompleted), nullptr, where);
+        else if (onCompleted)
+            onCompleted(false);
+    };
 }
 
 void AdsController::Start() {
@@ -55,7 +63,9 @@ void AdsController::Start() {
 }
 
 void AdsController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    GameSeams::Get().showRewardedVideo = nullptr;
 }
 
 void AdsController::InitStart() {

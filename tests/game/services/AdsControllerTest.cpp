@@ -248,3 +248,17 @@ TEST_F(AdsTest, PersistentRewardsRunTheirActionOnlyWhenEarned) {
         TearDown();
     }
 }
+
+TEST_F(AdsTest, TheHudSeamPlaysVideosWhileTheFacadeLives) {
+    Start("reward");
+    auto& video = GameSeams::Get().showRewardedVideo;
+    ASSERT_TRUE(video);
+    std::vector<bool> outcomes;
+    video([&](bool e) { outcomes.push_back(e); }, "revive");
+    harness->RunSeconds(1.0);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(std::get<std::string>(LastEvent("rv_show")->params[1].second), "revive");
+    SceneManager::PersistentScene().Destroy(AdsController::instance->gameObject());
+    harness->Frames(1);
+    EXPECT_FALSE(GameSeams::Get().showRewardedVideo);
+}
