@@ -81,12 +81,16 @@ void Scene::QueueStart(Component* c) { pendingStarts_.push_back(c); }
 
 void Scene::EndBuild() {
     building_ = false;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
+    // A snapshot: an Awake may move its object to the kept scene, which takes
+    // it out of this list. Objects made meanwhile wake as they are made.
+    std::vector<GameObject*> built;
+    built.reserve(objects_.size());
+    for (auto& o : objects_) built.push_back(o.get());
+    for (GameObject* o : built) {
         if (!o->activeInHierarchy_ || o->destroyed_) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             if (!o->activeInHierarchy_) break;
-            ActivateComponent(o->components_[k].get());
+            o->scene_->ActivateComponent(o->components_[k].get());
         }
     }
 }

@@ -110,6 +110,27 @@ TEST_F(LifecycleTest, KeptObjectsSurviveALoadOthersAreDestroyed) {
     EXPECT_EQ(SceneManager::Find("kept"), kept);
 }
 
+struct KeepsItself : Component {
+    void Awake() override {
+        journal.push_back("keep.Awake");
+        SceneManager::DontDestroyOnLoad(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, AnObjectKeptFromItsAwakeDuringABuildSkipsNobody) {
+    SceneManager::Register("Keeper", [](Scene& s) {
+        auto* kept = s.CreateObject("kept");
+        kept->AddComponent<KeepsItself>();
+        kept->AddComponent<Recorder>("later");
+        s.CreateObject("next")->AddComponent<Recorder>("next");
+    });
+    SceneManager::LoadScene("Keeper");
+    Engine::Tick(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"keep.Awake", "later.Awake", "later.OnEnable", "next.Awake",
+                                                 "next.OnEnable"}));
+    EXPECT_EQ(SceneManager::PersistentScene().Find("kept"), SceneManager::Find("kept"));
+}
+
 TEST_F(LifecycleTest, AsyncLoadWaitsForActivation) {
     SceneManager::Register("Late", [](Scene&) {});
     auto op = SceneManager::LoadSceneAsync("Late");
