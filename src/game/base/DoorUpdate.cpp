@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/visual/Visual.h"
@@ -74,7 +75,12 @@ Routine DoorUpdate::BuildCor() {
     // The room grows back to the size it has in the scene.
     glm::vec3 built = room->transform.localScale;
     room->transform.localScale = glm::vec3(0.0f);
-    Tweens::Scale(room->transform, built, 0.6f).SetEase(Ease::InOutSine);
+    // The navmesh is built again once the room has its size: built at once, its
+    // walls would go in at zero size and enemies would walk through them.
+    Tweens::Scale(room->transform, built, 0.6f).SetEase(Ease::InOutSine).OnComplete([] {
+        if (TowerManager::ins)
+            NavMeshWorld::Of(*TowerManager::ins->scene()).Build();
+    });
     auto* tower = room->GetComponent<BaseTower>();
     if (tower && tower->buildBaseEfx)
         tower->buildBaseEfx->SetActive(true);

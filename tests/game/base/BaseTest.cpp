@@ -2,6 +2,7 @@
 
 #include "engine/core/Inspect.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -223,6 +224,11 @@ TEST_F(BaseTest, ADepositCompletesOnlyAtTheExactPriceAndBuildsTheRoom) {
     // Room 2's own door (top) joined the doors and the spawn points.
     EXPECT_TRUE(InPlay(DoorOf(1, kTop)));
     EXPECT_EQ(fw::Inspect::ReadField("EnemySpawnManager.spawnPoints"), 4);
+    // The navmesh holds the grown room's walls, as a fresh build of the scene does.
+    auto& nav = fw::NavMeshWorld::Of(fw::SceneManager::GetActiveScene());
+    int polygons = nav.polygonCount();
+    ASSERT_TRUE(nav.Build());
+    EXPECT_EQ(nav.polygonCount(), polygons);
 }
 
 TEST_F(BaseTest, BuildingARoomTurnsBothFacingSidesIntoPassagesAndTakesTheirDoorsOutOfPlay) {
