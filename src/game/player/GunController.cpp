@@ -247,7 +247,7 @@ void GunController::ExpiredTryGun() {
 
 void GunController::ThunderSound(bool play) {
     if (auto& music = GameSeams::Get().music)
-        music("thunderSound", play);
+        music("bulletThunderSound", play);
 }
 
 } // namespace fw
