@@ -87,6 +87,22 @@ struct GameSeams {
     // A rewarded video (AdsController.ShowRewardedVideo): `onCompleted` runs exactly once, true when the
     // reward is earned. Empty means no video is available, which the HUD treats as a video not earned.
     std::function<void(std::function<void(bool earned)> onCompleted, const std::string& where)> showRewardedVideo;
+    std::function<void()> addAI;                   // BotManager.AddAI
+    std::function<bool()> checkCanPlaySurvival;    // TimeCountDown.CheckCanPlaySurvival (records the start)
+    std::function<bool()> checkCanPlayArena;       // TimeCountDown.CheckCanPlayArena (records the start)
+    std::function<void(int tab)> showInventoryTab; // InventoryManager: 0 weapons, 1 skins, 2 drone
+    std::function<void()> sellectDailyMission;     // MissionUIManager.SellectDailyMission
+    // Tutorial steps the HUD starts and ends (TutManager); isShowTut is TutManager.isShowTut.
+    std::function<void()> hideTutPlayBtn;
+    std::function<void()> showTutInventory;
+    std::function<void()> hideTutInvetory;
+    std::function<void()> showTutMission;
+    std::function<void()> hideTutMission;
+    std::function<void()> showTutFixAll;
+    std::function<void()> hideTutFixAll;
+    std::function<void()> showTutAddAI;
+    std::function<void()> hideTutAddAI;
+    std::function<bool()> isShowTut;
 
     // Other subsystems.
     std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun

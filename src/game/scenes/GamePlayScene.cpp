@@ -33,6 +33,7 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/MapManager.h"
 #include "game/stage/SpawnEnemy.h"
+#include "game/ui/GamePlayHud.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
 
@@ -388,6 +389,8 @@ void BuildGamePlay(Scene& scene) {
     AssembleCharacter(*player);
     gm->Player = player;
     rig->SetTarget(player);
+
+    BuildGamePlayHud(scene);
 }
 
 } // namespace fw
