@@ -3,6 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace fw {
 
 class GameObject;
@@ -47,6 +50,17 @@ public:
 
     int routineCount_ = 0;
 
+    // Which per-frame callbacks the concrete class overrides; the scene steps only those,
+    // so the many components with no per-frame work cost nothing each frame.
+    enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T> static constexpr uint8_t PhasesOf() {
+        uint8_t phases = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) phases |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) phases |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) phases |= kLateUpdate;
+        return phases;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -57,6 +71,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
+    uint8_t phases_ = 0;
 };
 
 } // namespace fw

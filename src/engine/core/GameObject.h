@@ -40,6 +40,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->phases_ = Component::PhasesOf<T>();
         Attach(std::move(c));
         return raw;
     }

@@ -53,7 +53,14 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent, bool activ
     return raw;
 }
 
-void Scene::RegisterComponent(Component* c) { behaviours_.push_back(c); }
+namespace {
+constexpr uint8_t kPhaseBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+} // namespace
+
+void Scene::RegisterComponent(Component* c) {
+    for (int p = 0; p < 3; ++p)
+        if (c->phases_ & kPhaseBits[p]) phased_[p].push_back(c);
+}
 
 void Scene::ActivateComponent(Component* c) {
     if (building_ || c->destroyed_) return;
@@ -107,8 +114,9 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::FixedUpdate() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& list = phased_[0];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
     }
 }
@@ -118,8 +126,9 @@ void Scene::StepSystemsFixed(float dt) {
 }
 
 void Scene::Update() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& list = phased_[1];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->Update();
     }
 }
@@ -129,8 +138,9 @@ void Scene::UpdateSystems(float dt) {
 }
 
 void Scene::LateUpdate() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    auto& list = phased_[2];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->LateUpdate();
     }
 }
@@ -187,9 +197,9 @@ void Scene::ProcessDestroys() {
     }
     if (!behavioursDirty_) return;
     behavioursDirty_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Component* c) { return c == nullptr || c->destroyed_; }),
-                      behaviours_.end());
+    for (auto& list : phased_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c == nullptr || c->destroyed_; }),
+                   list.end());
     for (auto& o : objects_) {
         auto& comps = o->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->destroyed_; }), comps.end());
@@ -240,14 +250,16 @@ void Scene::TransferTo(GameObject* root, Scene& target) {
         objects_.erase(it);
         obj->scene_ = &target;
         for (auto& c : obj->components_) {
-            auto b = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-            if (b != behaviours_.end()) *b = nullptr;
+            for (auto& list : phased_) {
+                auto b = std::find(list.begin(), list.end(), c.get());
+                if (b != list.end()) *b = nullptr;
+            }
             auto p = std::find(pendingStarts_.begin(), pendingStarts_.end(), c.get());
             if (p != pendingStarts_.end()) {
                 *p = nullptr;
                 target.pendingStarts_.push_back(c.get());
             }
-            target.behaviours_.push_back(c.get());
+            target.RegisterComponent(c.get());
         }
     }
     behavioursDirty_ = true;

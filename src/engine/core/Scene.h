@@ -109,7 +109,8 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;
+    // Per-frame callers by phase: fixed, update, late.
+    std::vector<Component*> phased_[3];
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;

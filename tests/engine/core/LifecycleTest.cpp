@@ -43,6 +43,18 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdateThenFrameOrder) 
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+struct QuietRecorder : Recorder {
+    QuietRecorder() : Recorder("quiet") {}
+};
+
+TEST_F(LifecycleTest, ACallbackInheritedFromABaseIsStillStepped) {
+    scene().CreateObject("q")->AddComponent<QuietRecorder>();
+    journal.clear();
+    Engine::Tick(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"quiet.Start", "quiet.FixedUpdate", "quiet.Update",
+                                                 "quiet.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
     auto* o = scene().CreateObject("a", nullptr, false);
     o->AddComponent<Recorder>("a");
