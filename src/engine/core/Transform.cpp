@@ -47,12 +47,19 @@ glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
 
+// Walked up the chain with quaternions rather than by building matrices: the
+// same composition (scale, then rotation, then translation at every level) for
+// a fraction of the cost, and colliders ask for world poses every physics step.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    glm::vec3 p = localPosition + localRotation * (localScale * local);
+    Transform* up = parent();
+    return up ? up->TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    Transform* up = parent();
+    glm::vec3 inParent = up ? up->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
