@@ -15,6 +15,8 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerManager.h"
 
+#include "game/data/TableFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +28,7 @@ namespace fw {
 
 // The character alone in an empty scene, on balance tables of its own so that
 // retuning the game's tables never moves these numbers.
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public fw::testing::TableFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -35,10 +37,7 @@ protected:
         Input::Reset();
         GameSeams::Reset();
         PlayerPrefs::UseStore(PrefStore::OpenMemory());
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw_player_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "tables");
+        TableFixture::SetUp();
         WriteTable("ItemSkinStats", R"([
             {"id": 0, "damage": 0, "firerate": 0, "speed": 0, "health": 0},
             {"id": 2, "damage": 10, "firerate": 20, "speed": 0, "health": 0},
@@ -47,24 +46,17 @@ protected:
             {"id": 10, "damage": 0, "firerate": 0, "speed": 0, "health": 0}])");
         WriteTable("GunStats", R"([{"id": 1, "damage": 10, "fireRate": 5, "range": 15, "AOE": 0}])");
         WriteTable("StatUpgrade", R"([{"level": 1, "damage": 7, "fireRate": 3}])");
-        AssetStore::SetRoot(root_);
-        TableCaches::ResetAllForTests();
     }
 
     void TearDown() override {
         Engine::ResetForTests();
         Input::Reset();
         GameSeams::Reset();
-        TableCaches::ResetAllForTests();
-        AssetStore::SetRoot({});
-        std::filesystem::remove_all(root_);
+        TableFixture::TearDown();
     }
 
     Scene& scene() { return SceneManager::GetActiveScene(); }
 
-    void WriteTable(const std::string& address, const std::string& text) {
-        std::ofstream(root_ / "tables" / (address + ".json"), std::ios::binary) << text;
-    }
 
     // The character as a scene builds it: assembled first, woken with the rest of the scene, then started.
     void BuildPlayer(glm::vec3 at = glm::vec3(0.0f)) {
@@ -108,7 +100,6 @@ protected:
     PlayerController* controller = nullptr;
 
 private:
-    std::filesystem::path root_;
 };
 
 } // namespace fw

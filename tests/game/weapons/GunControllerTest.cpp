@@ -48,7 +48,7 @@ struct IntervalCase {
 TEST_F(GunEngagement, FireIntervalComesFromRowLevelAndSkin) {
     for (IntervalCase c : {IntervalCase{5, 1, 0, 0.225f}, IntervalCase{5, 3, 0, 0.195f}, IntervalCase{10, 1, 0, 0.15f},
                            IntervalCase{4, 2, 1.5f, 0.2025f}}) {
-        SCOPED_TRACE(testing::Message() << "fireRate " << c.fireRate << " level " << c.level);
+        SCOPED_TRACE(::testing::Message() << "fireRate " << c.fireRate << " level " << c.level);
         TearDown();
         SetUp();
         std::string row = R"([{"id": 1, "damage": 10, "fireRate": )";

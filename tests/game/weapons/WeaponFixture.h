@@ -22,6 +22,8 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerManager.h"
 
+#include "game/data/TableFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +37,7 @@ namespace fw {
 // The assembled character on a flat ground at the origin, facing +z, with the
 // projectile pools, on a gun table of its own: every gun deals 10 at fire rate
 // 5 (0.225 s) and reaches 8 m, unless a test writes other rows before Build.
-class WeaponWorld : public ::testing::Test {
+class WeaponWorld : public fw::testing::TableFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -46,10 +48,7 @@ protected:
         GameSeams::Reset();
         PlayerPrefs::UseStore(PrefStore::OpenMemory());
         Random::InitState(7);
-        std::string pattern = (std::filesystem::temp_directory_path() / "fw_weapons_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "tables");
+        TableFixture::SetUp();
         std::string rows = "[";
         for (int id = 1; id <= 20; ++id) {
             if (id > 1)
@@ -61,24 +60,17 @@ protected:
         WriteTable("GunStats", rows + "]");
         WriteTable("ItemSkinStats", R"([{"id": 0, "damage": 0, "firerate": 0, "speed": 0, "health": 0}])");
         WriteTable("StatUpgrade", R"([{"level": 1, "damage": 7, "fireRate": 3}])");
-        AssetStore::SetRoot(root_);
-        TableCaches::ResetAllForTests();
     }
 
     void TearDown() override {
         Engine::ResetForTests();
         Input::Reset();
         GameSeams::Reset();
-        TableCaches::ResetAllForTests();
-        AssetStore::SetRoot({});
-        std::filesystem::remove_all(root_);
+        TableFixture::TearDown();
     }
 
     Scene& scene() { return SceneManager::GetActiveScene(); }
 
-    void WriteTable(const std::string& address, const std::string& text) {
-        std::ofstream(root_ / "tables" / (address + ".json"), std::ios::binary) << text;
-    }
 
     // The scene as a play scene builds it, with gun `gun` equipped.
     void Build(int gun = 1) {
@@ -162,7 +154,6 @@ protected:
 
 private:
     GunController* gun_ = nullptr;
-    std::filesystem::path root_;
     int enemies_ = 0;
 };
 
