@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "game/services/BtnAds.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/ButtonEffect.h"
 #include "game/ui/indicators/ShadowText.h"
@@ -371,6 +372,13 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     GameObject* popIn = scene.CreateObject("settingPanelEffect", managerObject);
     popIn->AddComponent<ButtonEffect>()->element = ui->settingPanel;
     BuildNotices(*ui, root);
+    auto videoButton = [&](const char* name, Button* button) {
+        auto* ads = scene.CreateObject(name, managerObject)->AddComponent<BtnAds>();
+        ads->btnAds = button;
+        return ads;
+    };
+    ui->adsNotice = videoButton("btnAdsNoticeVideo", ui->btnAdsNotice);
+    ui->claimNotice = videoButton("btnClaimNoticeVideo", ui->btnClaimNotice);
     Image* helicopter = Overlay(root, "HelicoperPanel", kSkyColor);
     Label(helicopter, "Text", "Flying to the next world...", 60.0f);
     ui->HelicoperPanel = helicopter;

@@ -20,6 +20,7 @@
 #include "game/data/Variable.h"
 #include "game/economy/MissionManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/services/BtnAds.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
 #include "game/ui/indicators/ShadowText.h"
@@ -530,6 +531,10 @@ void UIManager::ShowWarningPanel(bool isAds, const std::string& type, const std:
     if (isAds) {
         adsNoticeType = type;
         adsNoticeAmount = amount;
+        if (adsNotice) {
+            adsNotice->type = type;
+            adsNotice->amount = amount;
+        }
         Activate(btnAdsNotice);
     } else {
         SetActive(btnAdsNotice, false);
@@ -556,6 +561,10 @@ void UIManager::ShowNoticeShop(bool isHasAds, const std::string& type, const std
     if (isHasAds) {
         claimNoticeType = type;
         claimNoticeAmount = amount;
+        if (claimNotice) {
+            claimNotice->type = type;
+            claimNotice->amount = amount;
+        }
         Activate(btnClaimNotice);
     } else {
         SetActive(btnClaimNotice, false);

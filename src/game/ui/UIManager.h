@@ -16,6 +16,8 @@
 
 namespace fw {
 
+class BtnAds;
+
 class Button;
 class Canvas;
 class GameObject;
@@ -101,6 +103,9 @@ public:
     UIElement* NoticeNotEnoughPanel = nullptr;
     Text* NoticeNotEnoughText = nullptr;
     Button* btnAdsNotice = nullptr;
+    // The notices' video buttons; they pay what the notice last asked for.
+    BtnAds* adsNotice = nullptr;
+    BtnAds* claimNotice = nullptr;
     Button* btnHideNoticeNotEnoughPanel = nullptr;
     UIElement* notiPanel = nullptr;
     Text* notiText = nullptr;

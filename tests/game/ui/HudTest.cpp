@@ -841,3 +841,28 @@ TEST_F(HudTest, TheWorldCompletePanelCountsUpAndLeadsToTheNextWorld) {
 }
 
 } // namespace
+
+namespace {
+
+// The notices' video buttons pay what the notice asked for once the video is watched.
+TEST_F(HudTest, ANoticeVideoPaysWhatTheNoticeOffered) {
+    struct Case {
+        const char* mode;
+        float coinsAfter;
+    };
+    for (Case c : {Case{"reward", 150.0f}, Case{"unavailable", 100.0f}, Case{"closed-early", 100.0f}}) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        SetUp();
+        fw::ScenarioHooks::Get().adsMode = c.mode;
+        PlayerPrefs::SetFloat(V::CointCountPlaypref, 100.0f);
+        Play();
+        ui().ShowWarningPanel(true, "coin", "Not enough coins", 50.0f);
+        ASSERT_TRUE(Active("btnAdsNotice"));
+        ASSERT_TRUE(Press("btnAdsNotice"));
+        harness->RunSeconds(8.0);
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(V::CointCountPlaypref), c.coinsAfter);
+    }
+}
+
+} // namespace
