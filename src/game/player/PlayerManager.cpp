@@ -54,6 +54,8 @@ void PlayerManager::Awake() {
     inspect_.Field("PlayerManager.hpCurrent", [this] { return hpCurrent; });
     inspect_.Field("PlayerManager.isDie", [this] { return isDie; });
     inspect_.Call("PlayerManager.Revive", [this] { Revive(); });
+    // A scripted fatal hit through the one damage intake, for scenarios of defeat and revive.
+    inspect_.Call("PlayerManager.TakeFatalHit", [this] { CheckHp(hpCurrent); });
     inspect_.Call("PlayerManager.EndTurn", [this] { EndTurn(); });
 }
 
