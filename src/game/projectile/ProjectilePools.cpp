@@ -88,11 +88,16 @@ Effects Projectile(GameObject& root, const std::string& name, glm::vec4 color, f
 }
 
 // A blast child of an on-hit modifier: acts on enemies through its tag while shown.
+// A damaging volume: the enemies' contact rules react to its tag, and only enemies meet its layer.
+void DamageVolume(GameObject& o, const char* tag, float radius) {
+    o.tag = tag;
+    o.layer = Layers::PlayerArea;
+    TriggerSphere(o, radius);
+}
+
 GameObject* Blast(GameObject& root, const char* tag, float radius, glm::vec4 color) {
     GameObject* aoe = Child(root, "AOE", false);
-    aoe->tag = tag;
-    aoe->layer = Layers::PlayerArea;
-    TriggerSphere(*aoe, radius);
+    DamageVolume(*aoe, tag, radius);
     Look(*aoe, Primitive::Sphere, glm::vec3(radius * 2.0f), color, std::string("AOE") + tag);
     return aoe;
 }
@@ -189,9 +194,7 @@ Template Thunder() {
 
 Template Lava() {
     return Template{"LavaBoom", [](GameObject& root) {
-                        root.tag = Variable::TagLavaBoom;
-                        root.layer = Layers::PlayerArea;
-                        TriggerSphere(root, 1.2f);
+                        DamageVolume(root, Variable::TagLavaBoom, 1.2f);
                         Look(root, Primitive::Cylinder, {2.4f, 0.05f, 2.4f}, {1.0f, 0.35f, 0.05f, 0.8f}, "Lava");
                         root.AddComponent<LavaBoom>();
                     }};
@@ -201,9 +204,7 @@ Template Sun() {
     return Template{"SunAOE", [](GameObject& root) {
                         Particles(root, "Glow", {1.0f, 0.9f, 0.3f, 1}, true);
                         GameObject* range = Child(root, "rangeDamge", false);
-                        range->tag = Variable::TagSunAOERange;
-                        range->layer = Layers::PlayerArea;
-                        TriggerSphere(*range, 2.0f);
+                        DamageVolume(*range, Variable::TagSunAOERange, 2.0f);
                         root.AddComponent<SunAOE>()->rangeDamge = range;
                     }};
 }
@@ -212,9 +213,7 @@ Template Acid() {
     return Template{"AcidRange", [](GameObject& root) {
                         Look(root, Primitive::Cylinder, {3.0f, 0.05f, 3.0f}, {0.4f, 0.9f, 0.2f, 0.7f}, "Acid");
                         GameObject* range = Child(root, "RangeAcid", false);
-                        range->tag = Variable::TagRangeAcid;
-                        range->layer = Layers::PlayerArea;
-                        TriggerSphere(*range, 1.5f);
+                        DamageVolume(*range, Variable::TagRangeAcid, 1.5f);
                         root.AddComponent<AcidRange>()->RangeAcid = range;
                     }};
 }
