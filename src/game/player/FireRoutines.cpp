@@ -208,23 +208,28 @@ Routine GunController::TakeDamageByLaser(float damage, float interval) {
     }
 }
 
-Routine GunController::ShootShortGun(float damage, float interval) {
+// The shotgun and the saber both show their volume and its effect for a moment, then rest.
+Routine GunController::PulseVolumeCor(GameObject* volume, GameObject* efx, double shown, double rest) {
     countDownShoot = false;
-    if (ShortGunRange)
-        if (auto* blast = ShortGunRange->GetComponent<ShortGun>())
-            blast->damage = damage;
     while (true) {
         if (canShoot) {
             StartCoolDown();
             co_return;
         }
-        SetShown(ShortGunEfx, true);
-        SetShown(ShortGunRange, true);
-        co_await Wait(0.5);
-        SetShown(ShortGunEfx, false);
-        SetShown(ShortGunRange, false);
-        co_await Wait(interval - 0.2);
+        SetShown(efx, true);
+        SetShown(volume, true);
+        co_await Wait(shown);
+        SetShown(efx, false);
+        SetShown(volume, false);
+        co_await Wait(rest);
     }
+}
+
+Routine GunController::ShootShortGun(float damage, float interval) {
+    if (ShortGunRange)
+        if (auto* blast = ShortGunRange->GetComponent<ShortGun>())
+            blast->damage = damage;
+    return PulseVolumeCor(ShortGunRange, ShortGunEfx, 0.5, interval - 0.2);
 }
 
 Routine GunController::GatlingGun(float damage, float interval) {
@@ -332,22 +337,10 @@ Routine GunController::FireKatanaCor(int kind, float damage, float interval, flo
 }
 
 Routine GunController::FireLightSaber(float damage, float interval) {
-    countDownShoot = false;
     if (LightSaberRange)
         if (auto* saber = LightSaberRange->GetComponent<LightSaber>())
             saber->damage = damage;
-    while (true) {
-        if (canShoot) {
-            StartCoolDown();
-            co_return;
-        }
-        SetShown(LightSaberRange, true);
-        SetShown(efxLightSaber, true);
-        co_await Wait(0.2);
-        SetShown(LightSaberRange, false);
-        SetShown(efxLightSaber, false);
-        co_await Wait(interval - 0.1);
-    }
+    return PulseVolumeCor(LightSaberRange, efxLightSaber, 0.2, interval - 0.1);
 }
 
 Routine GunController::FireBoxingCor(int kind, float damage, float interval, float force, GameObject* origin) {

@@ -132,6 +132,7 @@ private:
     void ThunderSound(bool play);
 
     Routine fireRateGunCor(float fireRate);
+    Routine PulseVolumeCor(GameObject* volume, GameObject* efx, double shown, double rest);
     Routine FireCor(int kind, float damage, float interval, float force, GameObject* origin);
     Routine FireLaserCor(float damage, float interval);
     Routine TakeDamageByLaser(float damage, float interval);
