@@ -1,3 +1,5 @@
+#include "../stage/GamePlayFixture.h"
+
 #include "app/Harness.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "game/GameSeams.h"
 #include "game/data/Config.h"
-#include "game/data/Tables.h"
 #include "game/data/Variable.h"
 #include "game/player/PlayerController.h"
 #include "game/stage/FollowPlayer.h"
@@ -26,20 +27,8 @@ namespace {
 using fw::SceneManager;
 
 // A fresh save and engine; scenes are changed through the scene manager as the game does.
-class BootFlowTest : public ::testing::Test {
+class BootFlowTest : public GamePlayTest {
 protected:
-    void SetUp() override {
-        fw::GameSeams::Reset();
-        harness = std::make_unique<fw::Harness>();
-        fw::ForEachTable([](auto table) {
-            using Table = typename decltype(table)::type;
-            ASSERT_TRUE(fw::RunUntilDone(Table::GetListData()));
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        fw::GameSeams::Reset();
-    }
 
     static std::string Active() { return SceneManager::GetActiveScene().name(); }
 
@@ -60,7 +49,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<fw::Harness> harness;
 };
 
 TEST_F(BootFlowTest, BootOpensGamePlayOnceTheAdsAreDoneAndTwoSecondsHavePassedOrAtSeven) {

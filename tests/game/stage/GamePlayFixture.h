@@ -9,7 +9,6 @@
 #include "game/base/DataManager.h"
 #include "game/base/Door.h"
 #include "game/base/TowerManager.h"
-#include "game/data/Tables.h"
 #include "game/data/Variable.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
@@ -26,12 +25,8 @@ class GamePlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fw::GameSeams::Reset();
+        // The harness reads every table first, as the game has after its first reads.
         harness = std::make_unique<fw::Harness>();
-        // As after the game's first table reads: every lookup completes within the frame that asks.
-        fw::ForEachTable([](auto table) {
-            using Table = typename decltype(table)::type;
-            ASSERT_TRUE(fw::RunUntilDone(Table::GetListData()));
-        });
     }
     void TearDown() override {
         harness.reset();

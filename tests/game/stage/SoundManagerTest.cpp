@@ -1,3 +1,5 @@
+#include "GamePlayFixture.h"
+
 #include "app/Harness.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -8,7 +10,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/GameSeams.h"
 #include "game/data/Config.h"
-#include "game/data/Tables.h"
 #include "game/data/Variable.h"
 #include "game/stage/EffectSound.h"
 #include "game/stage/SoundManager.h"
@@ -33,20 +34,8 @@ int CountSoundManagers() {
     return n;
 }
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public GamePlayTest {
 protected:
-    void SetUp() override {
-        fw::GameSeams::Reset();
-        harness = std::make_unique<fw::Harness>();
-        fw::ForEachTable([](auto table) {
-            using Table = typename decltype(table)::type;
-            ASSERT_TRUE(fw::RunUntilDone(Table::GetListData()));
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        fw::GameSeams::Reset();
-    }
     fw::SilentAudioDevice& device() { return dynamic_cast<fw::SilentAudioDevice&>(fw::Audio::Device()); }
 
     // Through the boot scene, with the ads ready at once.
@@ -62,7 +51,6 @@ protected:
         harness->Frames(3);
     }
 
-    std::unique_ptr<fw::Harness> harness;
 };
 
 TEST_F(SoundManagerTest, ASecondGamePlayLoadKeepsOneSoundManagerAndOneCopyOfTheMusic) {

@@ -5,6 +5,7 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/InputField.h"
+#include "game/data/Tables.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/indicators/TargetIndicator.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
