@@ -7,9 +7,10 @@
 
 namespace fw {
 
-void CameraRig::SetTarget(GameObject* target) {
+void CameraRig::SetTarget(GameObject* target, bool ease) {
     target_.Reset(target);
-    hasFocus_ = false;
+    if (!ease)
+        hasFocus_ = false;
 }
 
 void CameraRig::ZoomTo(float zoom, float seconds) {

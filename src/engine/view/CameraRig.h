@@ -21,7 +21,9 @@ public:
     glm::vec3 focusOffset{0.0f, 1.0f, 0.0f};
     float followSharpness = 8.0f; // per second; 0 snaps every frame
 
-    void SetTarget(GameObject* target);
+    // A new target is cut to on the next frame, as a camera switch is; with
+    // `ease` the focus glides over from where it is, as a kill camera's does.
+    void SetTarget(GameObject* target, bool ease = false);
     GameObject* target() const { return target_.Get(); }
 
     float zoom() const { return zoom_; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/view/CameraRig.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameSeams.h"
 #include "game/data/Config.h"
@@ -12,6 +13,7 @@ namespace {
 
 // Where the kill camera sits relative to the enemy it watches.
 constexpr glm::vec3 kCamTargetOffset{0.0f, 4.0f, -5.0f};
+constexpr float kKillCameraZoom = 0.45f;
 
 } // namespace
 
@@ -51,6 +53,15 @@ Routine GameManager::ZoomToTargetCor(GameObject* target) {
     GameObject* cam = cmCamTarget;
     if (cam)
         cam->SetActive(true);
+    // The view glides in close on the dying boss and back out to the character
+    // when the panel takes over; the rig runs in unscaled time, so the slow
+    // motion below does not slow the glide.
+    Ref<CameraRig> rig(mainCamera ? mainCamera->GetComponent<CameraRig>() : nullptr);
+    Ref<GameObject> before(rig ? rig->target() : nullptr);
+    if (rig) {
+        rig->SetTarget(target, true);
+        rig->ZoomTo(kKillCameraZoom, 0.5f);
+    }
     // The virtual camera follows its target on its own in the windowed build;
     // here the follow is one placement per frame.
     auto follow = [&] {
@@ -74,6 +85,10 @@ Routine GameManager::ZoomToTargetCor(GameObject* target) {
         Time::timeScale = 1.0f;
     if (cam)
         cam->SetActive(false);
+    if (rig) {
+        rig->SetTarget(before.Get(), true);
+        rig->ZoomTo(1.0f, 0.5f);
+    }
 }
 
 } // namespace fw

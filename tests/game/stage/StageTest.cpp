@@ -4,6 +4,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/view/CameraRig.h"
 #include "game/data/Config.h"
 #include "game/data/PoolEnemy.h"
 #include "game/data/Tables.h"
@@ -210,10 +211,17 @@ TEST_F(StageTest, KillCameraSlowsTimeThenHandsOverToTheWorldPanel) {
     };
     auto* gm = fw::GameManager::ins;
     fw::GameObject* target = towers().listDoor.front()->gameObject();
+    auto* rig = gm->mainCamera->GetComponent<fw::CameraRig>();
+    ASSERT_NE(rig, nullptr);
+    fw::GameObject* followed = rig->target();
     gm->ZoomToTarget(target);
     harness->Frames(1);
     EXPECT_TRUE(gm->cmCamTarget->activeSelf());
     harness->RunSeconds(0.7);
+    // The view has closed in on the target.
+    EXPECT_EQ(rig->target(), target);
+    EXPECT_LT(rig->zoom(), 0.5f);
+    EXPECT_LT(glm::distance(rig->focus(), target->transform.position() + rig->focusOffset), 0.5f);
     EXPECT_EQ(fw::Time::timeScale, 1.0f);
     harness->RunSeconds(0.15);
     EXPECT_FLOAT_EQ(fw::Time::timeScale, 0.1f);
@@ -221,6 +229,10 @@ TEST_F(StageTest, KillCameraSlowsTimeThenHandsOverToTheWorldPanel) {
     harness->RunSeconds(0.25);
     EXPECT_EQ(panels, 1);
     EXPECT_FALSE(gm->cmCamTarget->activeSelf());
+    // And hands the view back to whom it followed before.
+    EXPECT_EQ(rig->target(), followed);
+    harness->RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(rig->zoom(), 1.0f);
 }
 
 TEST_F(StageTest, WithoutTheWorldPanelTheKillCameraRestoresTimeItself) {
