@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/AnalyticsCommand.h"
+#include "app/BusyStage.h"
 #include "app/Harness.h"
 #include "app/NotificationsCommand.h"
 #include "app/SaveCommand.h"
@@ -15,6 +16,9 @@
 #include "game/GameSetup.h"
 #include "game/data/TableCheck.h"
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 
 namespace fw::app {
@@ -23,6 +27,7 @@ namespace {
 
 const char* kUsage = R"(usage:
   fortwave [play] [--save PATH] [--assets DIR] [--window WxH] [--fullscreen] [--screenshot FILE --after SECONDS]
+                  [--stats] [--bench-frames N]
   fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]
   fortwave scenario FILE|DIR
   fortwave tables check [--assets DIR]
@@ -68,17 +73,51 @@ int ScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std
     return RunScenarioPath(args[0], out, err);
 }
 
+// Without a display the frame benchmark still plays the busy stage, and times
+// the update alone, so a balancing machine without a screen gets a figure too.
+int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostream& err) {
+    int frames = 0;
+    auto r = std::from_chars(value.data(), value.data() + value.size(), frames);
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size() || frames < 1 || frames > 1000000)
+        return Usage(err, "--bench-frames wants a number of frames from 1 to 1000000, not '" + value + "'");
+    Log::SetQuiet(true);
+    Harness harness;
+    BusyStage busy;
+    std::string problem;
+    if (!busy.Start(harness, BusyStage::kEnemies, problem)) {
+        err << "fortwave: " << problem << "\n";
+        return 1;
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        busy.TopUp(BusyStage::kShots);
+        auto begin = std::chrono::steady_clock::now();
+        harness.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "fortwave: %d frames of a busy stage (%d enemies, %d shots in flight), headless: no drawing\n"
+                  "  frame CPU, update alone: mean %.2f ms, 99th percentile %.2f ms\n",
+                  frames, busy.EnemiesAlive(), BusyStage::kShots, MeanOf(ms), Percentile99Of(ms));
+    out << text;
+    return 0;
+}
+
 int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-    std::optional<std::string> save, assets, window, screenshot, after;
+    std::optional<std::string> save, assets, window, screenshot, after, benchFrames;
     std::string problem;
     if (!TakeOption(args, "--save", save, problem) || !TakeOption(args, "--assets", assets, problem) ||
         !TakeOption(args, "--window", window, problem) || !TakeOption(args, "--screenshot", screenshot, problem) ||
-        !TakeOption(args, "--after", after, problem))
+        !TakeOption(args, "--after", after, problem) || !TakeOption(args, "--bench-frames", benchFrames, problem))
         return Usage(err, problem);
     std::erase(args, std::string("--fullscreen"));
+    std::erase(args, std::string("--stats"));
     if (!args.empty()) return Usage(err, "play: unexpected '" + args[0] + "'");
     if (assets) AssetStore::SetRoot(*assets);
     InstallGame();
+    if (benchFrames) return HeadlessBenchFrames(*benchFrames, out, err);
     if (!PlayerPrefs::Open(ResolveSavePath(save))) err << "fortwave: playing on a throwaway save\n";
     out << "fortwave: no display; running the headless loop instead of the window\n";
     std::string first;

@@ -1,5 +1,8 @@
 #include "app/WindowApp.h"
 
+#include "app/BusyStage.h"
+#include "app/Harness.h"
+
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -16,7 +19,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace fw::app {
 namespace {
@@ -24,6 +33,8 @@ namespace {
 struct Options {
     std::optional<std::string> save, assets, screenshot;
     double after = 0.0;
+    int benchFrames = 0;
+    bool stats = false;
     render::WindowOptions window;
 };
 
@@ -54,6 +65,10 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
             o.window.fullscreen = true;
             continue;
         }
+        if (a == "--stats") {
+            o.stats = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return Parsed::NotOurs;
         const std::string& v = args[++i];
@@ -68,6 +83,12 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
                 problem = "--window wants WIDTHxHEIGHT between 64 and 16384, such as 540x960, not '" + v + "'";
                 return Parsed::Bad;
             }
+        } else if (a == "--bench-frames") {
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.benchFrames);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.benchFrames < 1 || o.benchFrames > 1000000) {
+                problem = "--bench-frames wants a number of frames from 1 to 1000000, not '" + v + "'";
+                return Parsed::Bad;
+            }
         } else if (a == "--after") {
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.after);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.after < 0.0) {
@@ -79,6 +100,82 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
         }
     }
     return Parsed::Ok;
+}
+
+double Seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// What the --stats line shows and the frame benchmark reads back.
+struct FrameStats {
+    double frameMs = 0.0; // the whole tick: update and drawing, without waiting for the swap
+    double drawMs = 0.0;  // the drawing alone: gathering the scenes and the UI and submitting them
+    double uiMs = 0.0;    // gathering the canvases into the UI draw list
+
+    void Draw(render::UIDrawList& ui, const render::Renderer& renderer) const {
+        size_t objects = 0, shown = 0;
+        SceneManager::ForEachScene([&](Scene& scene) {
+            for (const auto& object : scene.objects()) {
+                ++objects;
+                shown += object->activeInHierarchy();
+            }
+        });
+        char line[160];
+        std::snprintf(line, sizeof line, "cpu %.2f ms  draw %.2f ms  calls %d  objects %zu (%zu active)", frameMs,
+                      drawMs, renderer.stats().drawCalls, objects, shown);
+        UIRect band{{0.0f, 1860.0f}, {1080.0f, 60.0f}};
+        ui.Rect(band, {0.0f, 0.0f, 0.0f, 0.55f});
+        ui.Text(renderer.font(), line, {16.0f, 1868.0f}, 40.0f, {1.0f, 1.0f, 0.6f, 1.0f});
+    }
+};
+
+// Frames of the busy stage at the fixed frame length, each timed from the start
+// of its update to the end of its submitted drawing; the swap, where a driver
+// waits for the GPU, is left out.
+int RunBenchFrames(const Options& o, Harness& harness, BusyStage& busy, const render::Renderer& renderer,
+                   FrameStats& stats, const std::function<void()>& pollEvents,
+                   const std::function<void()>& afterLast, render::Window& window, const bool& quit,
+                   std::ostream& out, std::ostream& err) {
+    std::string error;
+    if (!busy.Start(harness, BusyStage::kEnemies, error)) {
+        err << "fortwave: " << error << "\n";
+        return 1;
+    }
+    std::vector<double> frame, draw, gather, submit, calls;
+    frame.reserve(static_cast<size_t>(o.benchFrames));
+    draw.reserve(frame.capacity());
+    calls.reserve(frame.capacity());
+    size_t instances = 0;
+    for (int i = 0; i < o.benchFrames && !quit; ++i) {
+        pollEvents();
+        busy.TopUp(BusyStage::kShots);
+        Uint64 begin = SDL_GetPerformanceCounter();
+        harness.Frame();
+        stats.frameMs = Seconds(SDL_GetPerformanceCounter() - begin) * 1000.0;
+        frame.push_back(stats.frameMs);
+        draw.push_back(stats.drawMs);
+        gather.push_back(renderer.stats().gatherMs + stats.uiMs);
+        submit.push_back(renderer.stats().submitMs);
+        calls.push_back(renderer.stats().drawCalls);
+        instances = std::max(instances, renderer.stats().meshInstances);
+        if (i + 1 == o.benchFrames)
+            afterLast();
+        window.Swap();
+    }
+    char text[768];
+    std::snprintf(text, sizeof text,
+                  "fortwave: %zu frames of a busy stage (%d enemies, %d shots in flight, up to %zu mesh instances)\n"
+                  "  frame CPU, update and drawing: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  drawing, gather and submit:    mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  of which gathering scenes, UI: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  of which submitting the draws: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  draw calls: mean %.1f, most %.0f\n",
+                  frame.size(), busy.EnemiesAlive(), BusyStage::kShots, instances, MeanOf(frame), Percentile99Of(frame),
+                  MeanOf(draw), Percentile99Of(draw), MeanOf(gather), Percentile99Of(gather), MeanOf(submit),
+                  Percentile99Of(submit), MeanOf(calls),
+                  calls.empty() ? 0.0 : *std::max_element(calls.begin(), calls.end()));
+    out << text;
+    return 0;
 }
 
 } // namespace
@@ -117,16 +214,19 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     if (o.assets)
         AssetStore::SetRoot(*o.assets);
     InstallGame();
-    // Nobody listens to a screenshot run either.
-    if (!o.screenshot)
-        Audio::UseSpeakers();
-    if (!PlayerPrefs::Open(ResolveSavePath(o.save)))
-        err << "fortwave: playing on a throwaway save\n";
-    for (const char* name : {"Boot", "GamePlay"})
-        if (SceneManager::IsRegistered(name)) {
-            SceneManager::LoadScene(name);
-            break;
-        }
+    // A benchmark plays on a throwaway save with a fixed seed and frame length,
+    // so two runs measure the same frames; it must never touch the player's save.
+    std::unique_ptr<Harness> harness;
+    BusyStage busy;
+    if (o.benchFrames > 0) {
+        harness = std::make_unique<Harness>();
+    } else {
+        // Nobody listens to a screenshot run either.
+        if (!o.screenshot)
+            Audio::UseSpeakers();
+        if (!PlayerPrefs::Open(ResolveSavePath(o.save)))
+            err << "fortwave: playing on a throwaway save\n";
+    }
 
     UI::SetWindowSize(glm::vec2(window.Size()));
     UI::SetProjection([](const glm::vec3& world) -> std::optional<glm::vec2> {
@@ -142,23 +242,12 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     render::DeviceInput input;
     render::UIDrawList ui;
     render::FocusPause pause;
+    FrameStats frameStats;
     bool quit = false;
     int status = 0;
     double shotClock = 0.0;
 
-    Engine::renderHook = [&] {
-        glm::ivec2 fb = window.DrawableSize();
-        renderer.RenderScene(fb);
-        ui.Clear();
-        render::DrawCanvases(ui, renderer.font());
-        input.DrawJoystick(ui);
-        renderer.RenderUI(ui, fb);
-        if (!o.screenshot)
-            return;
-        // Paused time still counts, so a screenshot run always ends.
-        shotClock += Time::timeScale > 0.0f ? Time::deltaTime : Time::unscaledDeltaTime;
-        if (shotClock + 1e-9 < o.after)
-            return;
+    auto writeShot = [&](glm::ivec2 fb) {
         if (render::WritePng(*o.screenshot, fb, renderer.ReadPixels(fb), problem)) {
             out << "fortwave: wrote " << *o.screenshot << " (" << fb.x << "x" << fb.y << ", "
                 << renderer.stats().drawCalls << " draw calls)\n";
@@ -166,14 +255,32 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             err << "fortwave: " << problem << "\n";
             status = 1;
         }
+    };
+
+    Engine::renderHook = [&] {
+        Uint64 begin = SDL_GetPerformanceCounter();
+        glm::ivec2 fb = window.DrawableSize();
+        renderer.RenderScene(fb);
+        ui.Clear();
+        Uint64 uiBegin = SDL_GetPerformanceCounter();
+        render::DrawCanvases(ui, renderer.font());
+        input.DrawJoystick(ui);
+        frameStats.uiMs = Seconds(SDL_GetPerformanceCounter() - uiBegin) * 1000.0;
+        if (o.stats)
+            frameStats.Draw(ui, renderer);
+        renderer.RenderUI(ui, fb);
+        frameStats.drawMs = Seconds(SDL_GetPerformanceCounter() - begin) * 1000.0;
+        if (!o.screenshot || harness)
+            return;
+        // Paused time still counts, so a screenshot run always ends.
+        shotClock += Time::timeScale > 0.0f ? Time::deltaTime : Time::unscaledDeltaTime;
+        if (shotClock + 1e-9 < o.after)
+            return;
+        writeShot(fb);
         quit = true;
     };
 
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const double frameBudget = 1.0 / 60.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit) {
-        Uint64 frameStart = SDL_GetPerformanceCounter();
+    auto pollEvents = [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -181,7 +288,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness)
                     pause.Lost();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     pause.Gained();
@@ -190,27 +297,49 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             }
             input.HandleEvent(e, window.Size());
         }
-        if (quit)
-            break;
-        input.PollKeyboard();
-        input.Apply();
+    };
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        double realDelta = static_cast<double>(now - last) / static_cast<double>(frequency);
-        last = now;
-        Engine::Tick(realDelta);
-        window.Swap();
+    if (harness) {
+        auto afterLast = [&] {
+            if (o.screenshot)
+                writeShot(window.DrawableSize());
+        };
+        status = RunBenchFrames(o, *harness, busy, renderer, frameStats, pollEvents, afterLast, window, quit, out, err);
+    } else {
+        for (const char* name : {"Boot", "GamePlay"})
+            if (SceneManager::IsRegistered(name)) {
+                SceneManager::LoadScene(name);
+                break;
+            }
+        const double frameBudget = 1.0 / 60.0;
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!quit) {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            pollEvents();
+            if (quit)
+                break;
+            input.PollKeyboard();
+            input.Apply();
 
-        // Vsync paces the loop where the driver offers it; otherwise sleep off the rest of the frame.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
-        if (spent < frameBudget)
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+            Uint64 now = SDL_GetPerformanceCounter();
+            double realDelta = Seconds(now - last);
+            last = now;
+            Engine::Tick(realDelta);
+            frameStats.frameMs = Seconds(SDL_GetPerformanceCounter() - now) * 1000.0;
+            window.Swap();
+
+            // Vsync paces the loop where the driver offers it; otherwise sleep off the rest of the frame.
+            double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);
+            if (spent < frameBudget)
+                SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        }
     }
 
     Engine::renderHook = nullptr;
     input.CloseDevices();
     // The scenes go now, while the object table they unregister from still exists;
     // left to the static destructors at exit, they would outlive it.
+    harness.reset();
     Engine::ResetForTests();
     PlayerPrefs::Close();
     // Before the window closes SDL.
