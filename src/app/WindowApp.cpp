@@ -19,6 +19,8 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -102,6 +104,14 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
     return Parsed::Ok;
 }
 
+// CPU time of the calling thread alone: a driver that rasterises in its own
+// threads (a software GL) or waits for the GPU adds nothing to it.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -111,6 +121,7 @@ struct FrameStats {
     double frameMs = 0.0; // the whole tick: update and drawing, without waiting for the swap
     double drawMs = 0.0;  // the drawing alone: gathering the scenes and the UI and submitting them
     double uiMs = 0.0;    // gathering the canvases into the UI draw list
+    double drawCpuMs = 0.0; // the drawing's CPU time on this thread
 
     void Draw(render::UIDrawList& ui, const render::Renderer& renderer) const {
         size_t objects = 0, shown = 0;
@@ -141,7 +152,7 @@ int RunBenchFrames(const Options& o, Harness& harness, BusyStage& busy, const re
         err << "fortwave: " << error << "\n";
         return 1;
     }
-    std::vector<double> frame, draw, gather, submit, calls;
+    std::vector<double> frame, draw, gather, submit, frameCpu, drawCpu, calls;
     frame.reserve(static_cast<size_t>(o.benchFrames));
     draw.reserve(frame.capacity());
     calls.reserve(frame.capacity());
@@ -150,7 +161,10 @@ int RunBenchFrames(const Options& o, Harness& harness, BusyStage& busy, const re
         pollEvents();
         busy.TopUp(BusyStage::kShots);
         Uint64 begin = SDL_GetPerformanceCounter();
+        double cpuBegin = ThreadCpuMs();
         harness.Frame();
+        frameCpu.push_back(ThreadCpuMs() - cpuBegin);
+        drawCpu.push_back(stats.drawCpuMs);
         stats.frameMs = Seconds(SDL_GetPerformanceCounter() - begin) * 1000.0;
         frame.push_back(stats.frameMs);
         draw.push_back(stats.drawMs);
@@ -162,16 +176,19 @@ int RunBenchFrames(const Options& o, Harness& harness, BusyStage& busy, const re
             afterLast();
         window.Swap();
     }
-    char text[768];
+    char text[1024];
     std::snprintf(text, sizeof text,
                   "fortwave: %zu frames of a busy stage (%d enemies, %d shots in flight, up to %zu mesh instances)\n"
                   "  frame CPU, update and drawing: mean %.2f ms, 99th percentile %.2f ms\n"
-                  "  drawing, gather and submit:    mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  drawing CPU, gather and submit: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  wall clock, frame:             mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  wall clock, drawing:           mean %.2f ms, 99th percentile %.2f ms\n"
                   "  of which gathering scenes, UI: mean %.2f ms, 99th percentile %.2f ms\n"
-                  "  of which submitting the draws: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  of which submitting the draws: mean %.2f ms, 99th percentile %.2f ms (wall clock)\n"
                   "  draw calls: mean %.1f, most %.0f\n",
-                  frame.size(), busy.EnemiesAlive(), BusyStage::kShots, instances, MeanOf(frame), Percentile99Of(frame),
-                  MeanOf(draw), Percentile99Of(draw), MeanOf(gather), Percentile99Of(gather), MeanOf(submit),
+                  frame.size(), busy.EnemiesAlive(), BusyStage::kShots, instances, MeanOf(frameCpu),
+                  Percentile99Of(frameCpu), MeanOf(drawCpu), Percentile99Of(drawCpu), MeanOf(frame),
+                  Percentile99Of(frame), MeanOf(draw), Percentile99Of(draw), MeanOf(gather), Percentile99Of(gather), MeanOf(submit),
                   Percentile99Of(submit), MeanOf(calls),
                   calls.empty() ? 0.0 : *std::max_element(calls.begin(), calls.end()));
     out << text;
@@ -259,6 +276,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
 
     Engine::renderHook = [&] {
         Uint64 begin = SDL_GetPerformanceCounter();
+        double cpuBegin = ThreadCpuMs();
         glm::ivec2 fb = window.DrawableSize();
         renderer.RenderScene(fb);
         ui.Clear();
@@ -270,6 +288,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             frameStats.Draw(ui, renderer);
         renderer.RenderUI(ui, fb);
         frameStats.drawMs = Seconds(SDL_GetPerformanceCounter() - begin) * 1000.0;
+        frameStats.drawCpuMs = ThreadCpuMs() - cpuBegin;
         if (!o.screenshot || harness)
             return;
         // Paused time still counts, so a screenshot run always ends.
