@@ -119,7 +119,8 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
     InstallGame();
     if (benchFrames) return HeadlessBenchFrames(*benchFrames, out, err);
     if (!PlayerPrefs::Open(ResolveSavePath(save))) err << "fortwave: playing on a throwaway save\n";
-    out << "fortwave: no display; running the headless loop instead of the window\n";
+    // The reason there is no window (no display, no GL 3.3 context) was printed before we got here.
+    out << "fortwave: running the headless loop instead of the window\n";
     std::string first;
     for (const char* name : {"Boot", "GamePlay"})
         if (SceneManager::IsRegistered(name)) {
