@@ -31,9 +31,13 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 bool Font::Load(const std::string& path, std::string& error, float bakedPixelHeight) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "font " + path + " is missing";
-        if (path == kDefaultFontPath)
-            error += std::string(" (it comes with the package ") + kDefaultFontPackage + ")";
+        error = "font " + path + " is missing or unreadable";
+        bool dejaVu = path == kDefaultFontPath || path.find("DejaVu") != std::string::npos;
+        if (dejaVu)
+            error += std::string(" (it comes with the Debian package ") + kDefaultFontPackage + ")";
+        else
+            error += std::string(" (the default font, ") + kDefaultFontPath + ", comes with the Debian package " +
+                     kDefaultFontPackage + ")";
         return false;
     }
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
