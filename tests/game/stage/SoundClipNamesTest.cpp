@@ -1,7 +1,9 @@
 #include "GamePlayFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "game/testing/ScenarioHooks.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/data/Variable.h"
@@ -81,6 +83,43 @@ TEST_F(ShotSoundTest, ShotClipsPlayAsOverlappingOneShotsOnlyWithSoundOn) {
         for (const auto& line : log.lines)
             EXPECT_EQ(line.second.find("no sound named"), std::string::npos) << line.second;
     }
+}
+
+// The settings panel's switches, pressed as a player would, on the real sound
+// manager and the silent device: what is switched off is not heard.
+TEST_F(ShotSoundTest, TheSettingsSwitchesSilenceMusicAndEffects) {
+    ASSERT_TRUE(harness->Load("GamePlay"));
+    harness->Frames(3);
+    ASSERT_NE(fw::SoundManager::instance, nullptr);
+    auto press = [&](const std::string& name) {
+        bool pressed = fw::ScenarioHooks::Get().pressButton(name);
+        harness->Frame();
+        return pressed;
+    };
+    auto musicSounding = [] {
+        int n = 0;
+        for (fw::AudioSource* track : fw::SoundManager::instance->listMusic)
+            n += track->isPlaying() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(fw::SoundManager::instance->beforePlaySound->isPlaying()) << "the between-stages music is on at start";
+    ASSERT_TRUE(press("btnSetting"));
+    harness->RunSeconds(0.5);
+
+    ASSERT_TRUE(press("btnMusic"));
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(fw::Variable::IsMusic), 0);
+    EXPECT_EQ(musicSounding(), 0);
+    ASSERT_TRUE(press("btnSound"));
+    EXPECT_EQ(fw::PlayerPrefs::GetInt(fw::Variable::IsSound), 0);
+    int shots = device().PlayCount("bulletMuzzle");
+    fw::PlayClip("bulletMuzzle");
+    EXPECT_EQ(device().PlayCount("bulletMuzzle"), shots);
+
+    ASSERT_TRUE(press("btnMusic"));
+    EXPECT_TRUE(fw::SoundManager::instance->beforePlaySound->isPlaying()) << "music back on resumes the track of the moment";
+    ASSERT_TRUE(press("btnSound"));
+    fw::PlayClip("bulletMuzzle");
+    EXPECT_EQ(device().PlayCount("bulletMuzzle"), shots + 1);
 }
 
 } // namespace
