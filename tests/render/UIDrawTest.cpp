@@ -101,24 +101,29 @@ TEST(FontWrap, LinesStayWithinTheWidthAndLoseNoCharacters) {
     struct Case {
         const char* text;
         float width;
-        size_t minLines;
+        size_t minLines, maxLines;
     };
     const Case cases[] = {
-        {kSentence, 400.0f, 3},
-        {kSentence, 120.0f, 8},
-        {"Supercalifragilisticexpialidocious", 150.0f, 3}, // one word wider than the line
-        {"two\nlines", 2000.0f, 2},
-        {"  lead and trail  ", 2000.0f, 1},
-        {"", 100.0f, 1},
+        {kSentence, 400.0f, 3, 4},
+        {kSentence, 120.0f, 8, 16},
+        {"Supercalifragilisticexpialidocious", 150.0f, 1, 1}, // one word wider than the line stays whole
+        {"a Supercalifragilisticexpialidocious b", 150.0f, 3, 3},
+        {"two\nlines", 2000.0f, 2, 2},
+        {"  lead and trail  ", 2000.0f, 1, 1},
+        {"", 100.0f, 1, 1},
     };
     std::vector<std::string_view> lines;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         font.Wrap(c.text, 40.0f, c.width, lines);
         EXPECT_GE(lines.size(), c.minLines);
+        EXPECT_LE(lines.size(), c.maxLines);
         std::string joined;
         for (std::string_view line : lines) {
-            EXPECT_LE(font.LineWidth(line, 40.0f), c.width + 0.01f) << "'" << line << "'";
+            bool oneWord = line.find(' ') == std::string_view::npos;
+            if (!oneWord) {
+                EXPECT_LE(font.LineWidth(line, 40.0f), c.width + 0.01f) << "'" << line << "'";
+            }
             EXPECT_FALSE(!line.empty() && line.back() == ' ') << "trailing space kept in '" << line << "'";
             for (char ch : line)
                 if (ch != ' ')

@@ -185,23 +185,13 @@ void Font::Wrap(std::string_view text, float height, float maxWidth, std::vector
             widthAfterSpace = width;
             continue;
         }
-        if (limit > 0.0f && width + advance > limit && at > lineStart) {
-            if (space != std::string_view::npos && space > lineStart) {
-                emit(lineStart, space);
-                lineStart = space + 1;
-                width -= widthAfterSpace;
-            } else {
-                emit(lineStart, at);
-                lineStart = at;
-                width = 0.0f;
-            }
+        // A word is never split: one wider than the line has the line to itself and
+        // runs past it, as a long number in a narrow counter should stay whole.
+        if (limit > 0.0f && width + advance > limit && space != std::string_view::npos && space > lineStart) {
+            emit(lineStart, space);
+            lineStart = space + 1;
+            width -= widthAfterSpace;
             space = std::string_view::npos;
-            // A word still too wide after moving to its own line breaks inside itself.
-            if (width + advance > limit && at > lineStart) {
-                emit(lineStart, at);
-                lineStart = at;
-                width = 0.0f;
-            }
         }
         width += advance;
     }

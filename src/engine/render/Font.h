@@ -33,11 +33,11 @@ public:
     float LineAdvance(float height) const;
     // The width of one line (no '\n' in it).
     float LineWidth(std::string_view line, float height) const;
-    // Splits the text into lines no wider than maxWidth: at '\n', else at the last
-    // space that fits (the space is dropped), else, for a word wider than maxWidth,
-    // before the character that would overflow. A line keeps at least one character,
-    // so every line makes progress. maxWidth <= 0 breaks at '\n' only. The views
-    // point into `text`; `lines` is cleared first.
+    // Splits the text into lines no wider than maxWidth: at '\n', and at the last
+    // space that fits (the space is dropped, as are spaces ending a line). Words stay
+    // whole, so a word wider than maxWidth has a line of its own that is wider.
+    // maxWidth <= 0 breaks at '\n' only. The views point into `text`; `lines` is
+    // cleared first.
     void Wrap(std::string_view text, float height, float maxWidth, std::vector<std::string_view>& lines) const;
 
     const std::vector<uint8_t>& atlas() const { return atlas_; }

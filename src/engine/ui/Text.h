@@ -28,9 +28,9 @@ public:
     // The line height in reference pixels; with bestFit, the largest it may be.
     float fontSize = 40.0f;
     TextAlign alignment = TextAlign::MiddleCenter;
-    // Lines break at spaces (a word wider than the rect, between characters) so the
-    // text stays within its rect's width; '\n' always breaks. Without it each line
-    // runs on past the rect.
+    // Lines break at spaces so the text stays within its rect's width (a single word
+    // wider than the rect stays whole); '\n' always breaks. Without it each line runs
+    // on past the rect.
     bool wrap = true;
     // Shrinks the size, down to minFontSize, until the whole text fits the rect.
     bool bestFit = false;
