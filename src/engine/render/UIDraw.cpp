@@ -254,18 +254,24 @@ void LayoutText(const Font& font, std::string_view text, const Text& style, cons
 }
 
 void DrawCanvases(UIDrawList& list, const Font& font) {
-    UIElement* pressed = UI::PressedElement();
-    const Canvas::Visitor before = [&](UIElement& element, const UIRect& rect, const UIRect* clip) {
+    // The visitors capture one pointer, which std::function keeps without allocating.
+    struct Frame {
+        UIDrawList& list;
+        const Font& font;
+        UIElement* pressed;
+    } frame{list, font, UI::PressedElement()};
+    const Frame* f = &frame;
+    const Canvas::Visitor before = [f](UIElement& element, const UIRect& rect, const UIRect* clip) {
         if (auto* image = dynamic_cast<Image*>(&element))
-            DrawImage(list, *image, rect, clip, pressed);
+            DrawImage(f->list, *image, rect, clip, f->pressed);
         else if (auto* text = dynamic_cast<Text*>(&element))
-            DrawText(list, font, *text, rect, clip);
+            DrawText(f->list, f->font, *text, rect, clip);
     };
-    const Canvas::Visitor after = [&](UIElement& element, const UIRect& rect, const UIRect* clip) {
+    const Canvas::Visitor after = [f](UIElement& element, const UIRect& rect, const UIRect* clip) {
         if (auto* scroll = dynamic_cast<ScrollRect*>(&element))
-            DrawScrollBars(list, *scroll, rect, clip);
+            DrawScrollBars(f->list, *scroll, rect, clip);
         else if (auto* field = dynamic_cast<InputField*>(&element))
-            DrawFieldOverlay(list, font, *field, rect, clip);
+            DrawFieldOverlay(f->list, f->font, *field, rect, clip);
     };
     for (Canvas* canvas : Canvas::All())
         canvas->ForEachShown(before, &after);
