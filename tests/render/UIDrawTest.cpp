@@ -429,6 +429,22 @@ TEST_F(UIDrawTest, AFocusedFieldTakesTypedTextAndShowsACaretAfterIt) {
     EXPECT_FALSE(caret());
 }
 
+TEST_F(UIDrawTest, AFieldWithoutALabelDrawsItsOwnTextInsideItsBox) {
+    auto* field = Add<InputField>("name", {100.0f, 100.0f}, {400.0f, 90.0f});
+    Time::unscaledTime = 0.0;
+    UI::Press(*field);
+    ASSERT_TRUE(field->isFocused());
+    UI::TypeText("Ranger");
+    glm::vec4 ink = InkBounds();
+    EXPECT_GT(ink.z, ink.x) << "the typed text is drawn";
+    EXPECT_GE(ink.x, 100.0f);
+    EXPECT_LE(ink.z, 500.0f);
+    EXPECT_GE(ink.y, 100.0f);
+    EXPECT_LE(ink.w, 190.0f);
+    UI::Submit();
+    EXPECT_GT(Of(UIQuadKind::Glyph).size(), 0u) << "still shown once the edit ends";
+}
+
 TEST_F(UIDrawTest, AWorldSpaceElementIsDrawnWhereItsObjectIsSeen) {
     UI::UseOrthographicFromAbove(glm::vec3(0.0f), 40.0f);
     GameObject* target = SceneManager::GetActiveScene().CreateObject("enemy");

@@ -178,11 +178,12 @@ void DrawFieldOverlay(UIDrawList& list, const Font& font, InputField& field, con
                       const UIRect* clip) {
     bool focused = field.isFocused();
     bool placeholder = field.text().empty() && !field.placeholder.empty();
-    if (!focused && !placeholder)
-        return;
     static thread_local Text fallback;
     Text* label = field.textComponent();
     const Text* style = label && label->activeInHierarchy() ? label : nullptr;
+    // A field with a label has it draw the text; one without draws its own.
+    if (!focused && !placeholder && (style || field.text().empty()))
+        return;
     UIRect box = style ? label->rect() : UIRect{rect.min + kFieldPadding, glm::max(glm::vec2(0.0f), rect.size - 2.0f * kFieldPadding)};
     if (!style) {
         fallback.alignment = TextAlign::MiddleLeft;
