@@ -1,4 +1,7 @@
 #include "engine/render/DeviceInput.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -148,4 +151,26 @@ TEST_F(DeviceInputTest, LosingFocusStopsTimeAndRegainingItRestoresThePace) {
     pause.Gained();
     EXPECT_FLOAT_EQ(Time::timeScale, 0.1f);
     EXPECT_FALSE(pause.paused());
+}
+
+TEST_F(DeviceInputTest, LosingFocusHoldsMusicAndSoundsUntilTheFocusComesBack) {
+    Audio::Install();
+    Audio::UseDevice(nullptr);
+    ClipSynth synth(0.5, false);
+    synth.Tone(0.0, 0.5, 440.0f, 0.5f, Wave::Sine);
+    Audio::AddClip("focus_half_second", synth.Finish());
+    auto& device = dynamic_cast<SilentAudioDevice&>(Audio::Device());
+    VoiceId music = device.Play("focus_half_second", true, 1.0f);
+    VoiceId shot = device.Play("focus_half_second", false, 1.0f);
+
+    render::FocusPause pause;
+    pause.Lost();
+    EXPECT_TRUE(Audio::allPaused());
+    EXPECT_FALSE(device.IsPlaying(music));
+    EXPECT_FALSE(device.IsPlaying(shot));
+    Engine::RunFrames(120);
+    pause.Gained();
+    EXPECT_FALSE(Audio::allPaused());
+    EXPECT_TRUE(device.IsPlaying(music));
+    EXPECT_TRUE(device.IsPlaying(shot)) << "two seconds in the background do not use up a half-second sound";
 }

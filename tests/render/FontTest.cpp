@@ -48,11 +48,18 @@ TEST_F(FontTest, LatinOneAndUnknownCharacters) {
 }
 
 TEST(Font, MissingFileNamesThePathAndThePackage) {
+    for (const char* path : {"/nonexistent/font.ttf", "/nonexistent/dejavu/DejaVuSans.ttf"}) {
+        SCOPED_TRACE(path);
+        Font missing;
+        std::string error;
+        EXPECT_FALSE(missing.Load(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+        EXPECT_FALSE(missing.loaded());
+    }
     Font f;
     std::string error;
     EXPECT_FALSE(f.Load("/nonexistent/font.ttf", error));
-    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
-    EXPECT_FALSE(f.loaded());
     std::vector<Font::Quad> quads;
     f.Layout("text", 10.0f, quads);
     EXPECT_TRUE(quads.empty());

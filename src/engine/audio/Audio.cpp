@@ -13,6 +13,7 @@ namespace {
 struct State {
     std::unique_ptr<AudioDevice> device = std::make_unique<SilentAudioDevice>();
     std::map<std::string, AudioClip> clips;
+    bool paused = false;
 };
 
 State& St() {
@@ -30,7 +31,20 @@ void Audio::UseDevice(std::unique_ptr<AudioDevice> device) {
     s.device.reset();
     s.device = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
     for (auto& [name, clip] : s.clips) s.device->LoadClip(name, clip);
+    if (s.paused) s.device->PauseAll();
 }
+
+void Audio::PauseAll() {
+    St().paused = true;
+    Device().PauseAll();
+}
+
+void Audio::ResumeAll() {
+    St().paused = false;
+    Device().ResumeAll();
+}
+
+bool Audio::allPaused() { return St().paused; }
 
 bool Audio::UseSpeakers() {
     std::string whyNot;
@@ -61,7 +75,10 @@ void Audio::Install() {
     installed = true;
     Engine::Hooks hooks;
     hooks.beginFrame = [](double realDelta) { Device().Advance(realDelta); };
-    hooks.reset = [] { Device().StopAll(); };
+    hooks.reset = [] {
+        Device().StopAll();
+        ResumeAll();
+    };
     Engine::AddHooks(std::move(hooks));
 }
 

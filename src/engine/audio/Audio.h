@@ -20,6 +20,12 @@ public:
     // Opens the speakers through SDL2_mixer; false, staying silent, with the reason logged, when there are none.
     static bool UseSpeakers();
 
+    // The whole device holds (music and sounds) until ResumeAll, as when the window
+    // loses the focus; a device chosen meanwhile starts held too.
+    static void PauseAll();
+    static void ResumeAll();
+    static bool allPaused();
+
     static void AddClip(const std::string& clipName, AudioClip clip);
     static const AudioClip* FindClip(const std::string& clipName);
 

@@ -29,8 +29,14 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual void StopAll() = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
-    // Sounding now: started, not paused, not finished, not stopped.
+    // Sounding now: started, not paused (on its own or with all), not finished, not stopped.
     virtual bool IsPlaying(VoiceId voice) const = 0;
+    // The game went to the background: every voice, music included, holds where it
+    // is, and voices started meanwhile wait too. ResumeAll lets go of exactly what
+    // PauseAll held, so a voice paused on its own (a track switched off) stays paused.
+    virtual void PauseAll() = 0;
+    virtual void ResumeAll() = 0;
+    virtual bool allPaused() const = 0;
     // Real time passing; a device that plays on its own clock ignores it.
     virtual void Advance(double /*seconds*/) {}
 };

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
         int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
         if (channel < 0 || channel >= kChannels) return 0;
         Mix_Volume(channel, ToMixer(volume));
+        if (allPaused_) {
+            Mix_Pause(channel);
+            held_[static_cast<size_t>(channel)] = true;
+        }
         VoiceId id = ++lastVoice_;
         // A channel plays one voice at a time; the voice it played before is over.
         std::erase_if(voices_, [channel](const auto& v) { return v.second.channel == channel; });
@@ -86,11 +91,39 @@ public:
     }
 
     void Pause(VoiceId voice) override {
-        if (int c = ChannelOf(voice); c >= 0) Mix_Pause(c);
+        int c = ChannelOf(voice);
+        if (c < 0) return;
+        Mix_Pause(c);
+        held_[static_cast<size_t>(c)] = false;
     }
     void Resume(VoiceId voice) override {
-        if (int c = ChannelOf(voice); c >= 0) Mix_Resume(c);
+        int c = ChannelOf(voice);
+        if (c < 0) return;
+        // While all is paused the voice only joins those that go on with ResumeAll.
+        if (allPaused_)
+            held_[static_cast<size_t>(c)] = true;
+        else
+            Mix_Resume(c);
     }
+    void PauseAll() override {
+        if (allPaused_) return;
+        allPaused_ = true;
+        for (int c = 0; c < kChannels; ++c) {
+            bool sounding = Mix_Playing(c) && !Mix_Paused(c);
+            held_[static_cast<size_t>(c)] = sounding;
+            if (sounding) Mix_Pause(c);
+        }
+        Mix_PauseMusic();
+    }
+    void ResumeAll() override {
+        if (!allPaused_) return;
+        allPaused_ = false;
+        for (int c = 0; c < kChannels; ++c)
+            if (held_[static_cast<size_t>(c)]) Mix_Resume(c);
+        held_.fill(false);
+        Mix_ResumeMusic();
+    }
+    bool allPaused() const override { return allPaused_; }
     void Stop(VoiceId voice) override {
         if (int c = ChannelOf(voice); c >= 0) Mix_HaltChannel(c);
         voices_.erase(voice);
@@ -98,13 +131,14 @@ public:
     void StopAll() override {
         Mix_HaltChannel(-1);
         voices_.clear();
+        held_.fill(false);
     }
     void SetVolume(VoiceId voice, float volume) override {
         if (int c = ChannelOf(voice); c >= 0) Mix_Volume(c, ToMixer(volume));
     }
     bool IsPlaying(VoiceId voice) const override {
         int c = ChannelOf(voice);
-        return c >= 0 && Mix_Playing(c) && !Mix_Paused(c);
+        return !allPaused_ && c >= 0 && Mix_Playing(c) && !Mix_Paused(c);
     }
 
 private:
@@ -129,6 +163,9 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<VoiceId, Voice> voices_;
     VoiceId lastVoice_ = 0;
+    // The channels PauseAll stopped, which ResumeAll starts again.
+    std::array<bool, kChannels> held_{};
+    bool allPaused_ = false;
 };
 
 } // namespace

@@ -32,10 +32,12 @@ void SilentAudioDevice::SetVolume(VoiceId voice, float volume) {
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) const {
     auto it = voices_.find(voice);
-    return it != voices_.end() && !it->second.paused;
+    return !allPaused_ && it != voices_.end() && !it->second.paused;
 }
 
 void SilentAudioDevice::Advance(double seconds) {
+    // Held voices keep their place, so a one-shot cut by a focus loss finishes after it.
+    if (allPaused_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         if (!v.loop && !v.paused) v.remaining -= seconds;
@@ -52,6 +54,7 @@ int SilentAudioDevice::PlayCount(const std::string& clipName) const {
 }
 
 int SilentAudioDevice::PlayingCount(const std::string& clipName) const {
+    if (allPaused_) return 0;
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const auto& entry) {
         return entry.second.clip == clipName && !entry.second.paused;
     }));

@@ -21,12 +21,15 @@ public:
     void Stop(VoiceId voice) override { voices_.erase(voice); }
     void StopAll() override { voices_.clear(); }
     void SetVolume(VoiceId voice, float volume) override;
+    void PauseAll() override { allPaused_ = true; }
+    void ResumeAll() override { allPaused_ = false; }
+    bool allPaused() const override { return allPaused_; }
     bool IsPlaying(VoiceId voice) const override;
     void Advance(double seconds) override;
 
     // How often each clip was started since the device was made; what a listener would have heard.
     int PlayCount(const std::string& clipName) const;
-    // Voices of that clip sounding now.
+    // Voices of that clip sounding now (none while all are paused).
     int PlayingCount(const std::string& clipName) const;
     float VolumeOf(VoiceId voice) const;
 
@@ -42,6 +45,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     std::map<std::string, int> playCounts_;
     VoiceId lastVoice_ = 0;
+    bool allPaused_ = false;
 };
 
 } // namespace fw

@@ -31,9 +31,13 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 bool Font::Load(const std::string& path, std::string& error, float bakedPixelHeight) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "font " + path + " is missing";
-        if (path == kDefaultFontPath)
-            error += std::string(" (it comes with the package ") + kDefaultFontPackage + ")";
+        error = "font " + path + " is missing or unreadable";
+        bool dejaVu = path == kDefaultFontPath || path.find("DejaVu") != std::string::npos;
+        if (dejaVu)
+            error += std::string(" (it comes with the Debian package ") + kDefaultFontPackage + ")";
+        else
+            error += std::string(" (the default font, ") + kDefaultFontPath + ", comes with the Debian package " +
+                     kDefaultFontPackage + ")";
         return false;
     }
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -130,6 +134,68 @@ glm::vec2 Font::Measure(std::string_view text, float height) const {
     }
     width = std::max(width, line);
     return {width * k, (static_cast<float>(lines) * bakedHeight_ + static_cast<float>(lines - 1) * lineGap_) * k};
+}
+
+float Font::Advance(uint32_t cp) const {
+    const Glyph* g = Find(cp);
+    return g ? g->advance : 0.0f;
+}
+
+float Font::LineAdvance(float height) const {
+    return (bakedHeight_ + lineGap_) * (height / bakedHeight_);
+}
+
+float Font::LineWidth(std::string_view line, float height) const {
+    if (!loaded())
+        return 0.0f;
+    float width = 0.0f;
+    for (size_t i = 0; i < line.size();)
+        width += Advance(NextCodepoint(line, i));
+    return width * (height / bakedHeight_);
+}
+
+void Font::Wrap(std::string_view text, float height, float maxWidth, std::vector<std::string_view>& lines) const {
+    lines.clear();
+    // Spaces at the end of a line take no room on screen, so they are left out of it.
+    auto emit = [&](size_t from, size_t to) {
+        while (to > from && text[to - 1] == ' ')
+            --to;
+        lines.push_back(text.substr(from, to - from));
+    };
+    // In baked pixels, so the loop needs no scaling.
+    const float limit = maxWidth > 0.0f && loaded() ? maxWidth * bakedHeight_ / height : 0.0f;
+    size_t lineStart = 0;
+    float width = 0.0f;
+    size_t space = std::string_view::npos; // the last space on the line
+    float widthAfterSpace = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        size_t at = i;
+        uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            emit(lineStart, at);
+            lineStart = i;
+            width = 0.0f;
+            space = std::string_view::npos;
+            continue;
+        }
+        float advance = Advance(cp);
+        if (cp == ' ') {
+            width += advance;
+            space = at;
+            widthAfterSpace = width;
+            continue;
+        }
+        // A word is never split: one wider than the line has the line to itself and
+        // runs past it, as a long number in a narrow counter should stay whole.
+        if (limit > 0.0f && width + advance > limit && space != std::string_view::npos && space > lineStart) {
+            emit(lineStart, space);
+            lineStart = space + 1;
+            width -= widthAfterSpace;
+            space = std::string_view::npos;
+        }
+        width += advance;
+    }
+    emit(lineStart, text.size());
 }
 
 } // namespace fw::render

@@ -29,6 +29,16 @@ public:
     // box's top left at the origin. Characters outside the atlas show as '?'.
     void Layout(std::string_view text, float height, std::vector<Quad>& out) const;
     glm::vec2 Measure(std::string_view text, float height) const;
+    // How far apart the tops of two lines are at line height `height`.
+    float LineAdvance(float height) const;
+    // The width of one line (no '\n' in it).
+    float LineWidth(std::string_view line, float height) const;
+    // Splits the text into lines no wider than maxWidth: at '\n', and at the last
+    // space that fits (the space is dropped, as are spaces ending a line). Words stay
+    // whole, so a word wider than maxWidth has a line of its own that is wider.
+    // maxWidth <= 0 breaks at '\n' only. The views point into `text`; `lines` is
+    // cleared first.
+    void Wrap(std::string_view text, float height, float maxWidth, std::vector<std::string_view>& lines) const;
 
     const std::vector<uint8_t>& atlas() const { return atlas_; }
     int atlasSize() const { return kAtlasSize; }
@@ -41,6 +51,7 @@ private:
         float advance;
     };
     const Glyph* Find(uint32_t codepoint) const;
+    float Advance(uint32_t codepoint) const;
 
     std::vector<uint8_t> atlas_;
     std::vector<Glyph> ascii_; // 32..126

@@ -194,7 +194,7 @@ out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vClip;
-out vec2 vParams;
+out vec3 vParams;
 flat out int vKind;
 void main() {
     vReference = mix(aRect.xy, aRect.zw, aCorner);
@@ -203,7 +203,7 @@ void main() {
     vColor = aColor;
     vClip = aClip;
     vKind = int(aParams.x + 0.5);
-    vParams = aParams.yz;
+    vParams = aParams.yzw;
     vec2 pixel = uFitOffset + vReference * uFitScale;
     gl_Position = vec4(pixel.x / uFramebuffer.x * 2.0 - 1.0, 1.0 - pixel.y / uFramebuffer.y * 2.0, 0.0, 1.0);
 }
@@ -216,7 +216,7 @@ in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vClip;
-in vec2 vParams;
+in vec3 vParams;
 flat in int vKind;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
@@ -226,13 +226,22 @@ void main() {
     float a = vColor.a;
     if (vKind == 1) {
         a *= texture(uAtlas, vUv).r;
-    } else if (vKind >= 2) {
+    } else if (vKind == 2 || vKind == 3) {
         float r = length(vLocal);
         float edge = fwidth(r);
         a *= 1.0 - smoothstep(1.0 - edge, 1.0, r);
         if (vKind == 3) a *= smoothstep(0.8 - edge, 0.8, r);
+    } else if (vKind == 5) {
+        float d = abs(vLocal.x) + abs(vLocal.y);
+        float edge = fwidth(d);
+        a *= 1.0 - smoothstep(1.0 - edge, 1.0, d);
+    } else if (vKind == 6) {
+        // Apex at the top (vLocal.y = -1), base along the bottom edge.
+        float f = abs(vLocal.x) - (vLocal.y + 1.0) * 0.5;
+        float edge = fwidth(f);
+        a *= 1.0 - smoothstep(-edge, 0.0, f);
     }
-    if (vKind == 4) {
+    if (vKind == 4 || vParams.z > 0.5) {
         // Clockwise from twelve o'clock, or anticlockwise when reversed.
         float turn = atan(vLocal.x, -vLocal.y) / 6.2831853;
         if (turn < 0.0) turn += 1.0;

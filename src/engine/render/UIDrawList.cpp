@@ -5,10 +5,10 @@
 namespace fw::render {
 
 void UIDrawList::Add(glm::vec2 min, glm::vec2 max, glm::vec4 uv, glm::vec4 color, const UIRect* clip, UIQuadKind kind,
-                     glm::vec2 extra) {
+                     glm::vec3 extra) {
     // An unclipped quad gets a clip rect far beyond any screen.
     glm::vec4 c = clip ? glm::vec4(clip->min, clip->max()) : glm::vec4(-1e6f, -1e6f, 1e6f, 1e6f);
-    quads_.push_back({glm::vec4(min, max), uv, color, c, glm::vec4(static_cast<float>(kind), extra, 0.0f)});
+    quads_.push_back({glm::vec4(min, max), uv, color, c, glm::vec4(static_cast<float>(kind), extra)});
 }
 
 void UIDrawList::Rect(const UIRect& r, glm::vec4 color, const UIRect* clip) {
@@ -16,7 +16,14 @@ void UIDrawList::Rect(const UIRect& r, glm::vec4 color, const UIRect* clip) {
 }
 
 void UIDrawList::RadialRect(const UIRect& r, glm::vec4 color, float share, bool reversed, const UIRect* clip) {
-    Add(r.min, r.max(), glm::vec4(0.0f), color, clip, UIQuadKind::Radial, glm::vec2(share, reversed ? 1.0f : 0.0f));
+    Add(r.min, r.max(), glm::vec4(0.0f), color, clip, UIQuadKind::Radial, glm::vec3(share, reversed ? 1.0f : 0.0f, 1.0f));
+}
+
+void UIDrawList::Shape(const UIRect& r, UIQuadKind kind, glm::vec4 color, const UIRect* clip, float share,
+                       bool reversed) {
+    bool swept = share < 1.0f;
+    Add(r.min, r.max(), glm::vec4(0.0f), color, clip, kind,
+        glm::vec3(swept ? share : 1.0f, reversed ? 1.0f : 0.0f, swept ? 1.0f : 0.0f));
 }
 
 void UIDrawList::Disc(glm::vec2 center, float radius, glm::vec4 color, const UIRect* clip) {

@@ -19,10 +19,14 @@ struct UIQuad {
     glm::vec4 uv;   // atlas rect for glyphs; unused otherwise
     glm::vec4 color;
     glm::vec4 clip;   // the rect outside which nothing of the quad shows
-    glm::vec4 params; // x: kind; radial fills: y the share shown, z 1 when anticlockwise
+    // x: kind; y the share a sweep shows, z 1 when it runs anticlockwise, w 1 when a
+    // shape is swept (a Radial rect always is)
+    glm::vec4 params;
 };
 
-enum class UIQuadKind { Solid = 0, Glyph = 1, Disc = 2, Ring = 3, Radial = 4 };
+// Shapes fill their quad: a disc and a ring touch its edges, a diamond its edge
+// midpoints, and a triangle stands on the bottom edge with its apex at the top.
+enum class UIQuadKind { Solid = 0, Glyph = 1, Disc = 2, Ring = 3, Radial = 4, Diamond = 5, Triangle = 6 };
 
 class UIDrawList {
 public:
@@ -36,13 +40,17 @@ public:
     void Ring(glm::vec2 center, float radius, glm::vec4 color, const UIRect* clip = nullptr);
     // The part of a rect swept clockwise from twelve o'clock (anticlockwise when reversed).
     void RadialRect(const UIRect& r, glm::vec4 color, float share, bool reversed, const UIRect* clip = nullptr);
+    // A shape over the rect; a share below one shows only the part swept clockwise
+    // from twelve o'clock (anticlockwise when reversed).
+    void Shape(const UIRect& r, UIQuadKind kind, glm::vec4 color, const UIRect* clip = nullptr, float share = 1.0f,
+               bool reversed = false);
     // Text with its box's top left at `topLeft` and lines `height` pixels apart.
     void Text(const Font& font, std::string_view text, glm::vec2 topLeft, float height, glm::vec4 color,
               const UIRect* clip = nullptr);
 
 private:
     void Add(glm::vec2 min, glm::vec2 max, glm::vec4 uv, glm::vec4 color, const UIRect* clip, UIQuadKind kind,
-             glm::vec2 extra = glm::vec2(0.0f));
+             glm::vec3 extra = glm::vec3(0.0f));
     std::vector<UIQuad> quads_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 
 #include <SDL.h>
@@ -96,6 +97,7 @@ void FocusPause::Lost() {
     paused_ = true;
     kept_ = Time::timeScale;
     Time::timeScale = 0.0f;
+    Audio::PauseAll();
 }
 
 void FocusPause::Gained() {
@@ -103,6 +105,7 @@ void FocusPause::Gained() {
         return;
     paused_ = false;
     Time::timeScale = kept_;
+    Audio::ResumeAll();
 }
 
 } // namespace fw::render

@@ -57,6 +57,7 @@ private:
 // A phone game stops when it goes to the background: time stands still until
 // the window has the focus again, and then runs at the pace it had before (a
 // death fall's slow motion stays slow, an open settings panel stays stopped).
+// Music and sounds hold with it and go on from where they were.
 class FocusPause {
 public:
     void Lost();

@@ -16,10 +16,11 @@ std::vector<Canvas*>& Registry() {
 uint64_t nextSequence = 0;
 
 void Visit(UIElement& e, const UIElement::Placement& placement, std::optional<UIRect> clip,
-           const Canvas::Visitor& visit) {
+           const Canvas::Visitor& visit, const Canvas::Visitor* after) {
     if (!e.activeSelf() || !placement.placed)
         return;
     UIRect r = placement.reference();
+    const std::optional<UIRect> outer = clip;
     visit(e, r, clip ? &*clip : nullptr);
     if (e.clipChildren) {
         if (clip) {
@@ -33,8 +34,10 @@ void Visit(UIElement& e, const UIElement::Placement& placement, std::optional<UI
     // at the end of the UI's frame update).
     for (size_t i = 0; i < e.children().size(); ++i) {
         UIElement& child = *e.children()[i];
-        Visit(child, child.PlaceIn(placement), clip, visit);
+        Visit(child, child.PlaceIn(placement), clip, visit, after);
     }
+    if (after)
+        (*after)(e, r, outer ? &*outer : nullptr);
 }
 
 } // namespace
@@ -55,10 +58,10 @@ void Canvas::Awake() {
         root_->name = gameObject()->name;
 }
 
-void Canvas::ForEachShown(const Visitor& visit) {
+void Canvas::ForEachShown(const Visitor& visit, const Visitor* after) {
     if (!isActiveAndEnabled())
         return;
-    Visit(*root_, root_->Place(), std::nullopt, visit);
+    Visit(*root_, root_->Place(), std::nullopt, visit, after);
 }
 
 std::vector<Canvas*> Canvas::All() {

@@ -32,8 +32,10 @@ public:
 
     // Every element that is shown, in draw order, with its reference-space rect;
     // what a clipping ancestor cuts off is still visited, with the clip rect to apply.
+    // `after`, when given, runs once an element's children are done, with the same
+    // arguments: what it draws goes over them (a scroll view's bar, a field's caret).
     using Visitor = std::function<void(UIElement& element, const UIRect& rect, const UIRect* clip)>;
-    void ForEachShown(const Visitor& visit);
+    void ForEachShown(const Visitor& visit, const Visitor* after = nullptr);
 
     // Live canvases in draw order.
     static std::vector<Canvas*> All();

@@ -20,8 +20,7 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
 
-UIRect Image::DrawnRect() const {
-    UIRect r = rect();
+UIRect Image::DrawnRectIn(const UIRect& r) const {
     switch (fillMethod) {
     case FillMethod::Horizontal: {
         float w = r.size.x * fillAmount_;

@@ -33,7 +33,9 @@ public:
 
     // The part of the rect the image covers. Horizontal and vertical fills cut the
     // rect down; a radial fill covers the whole rect and sweeps FillDegrees of it.
-    UIRect DrawnRect() const;
+    UIRect DrawnRect() const { return DrawnRectIn(rect()); }
+    // The same cut of a rect the caller already placed.
+    UIRect DrawnRectIn(const UIRect& r) const;
     glm::vec2 DrawnSize() const { return DrawnRect().size; }
     float FillDegrees() const { return fillMethod == FillMethod::Radial360 ? 360.0f * fillAmount_ : 0.0f; }
 

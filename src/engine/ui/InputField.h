@@ -17,6 +17,8 @@ public:
     explicit InputField(std::string name = "") : Image(std::move(name)) {}
 
     bool interactable = true;
+    // Shown, faded, in the text's place while the field is empty.
+    std::string placeholder;
     // At most this many characters (bytes); 0 for no limit.
     size_t characterLimit = 0;
 

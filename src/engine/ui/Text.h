@@ -25,8 +25,18 @@ public:
     explicit Text(std::string name = "") : UIElement(std::move(name)) {}
 
     std::string text;
+    // The line height in reference pixels; with bestFit, the largest it may be.
     float fontSize = 40.0f;
     TextAlign alignment = TextAlign::MiddleCenter;
+    // Lines break at spaces so the text stays within its rect's width (a single word
+    // wider than the rect stays whole); '\n' always breaks. Without it each line runs
+    // on past the rect.
+    bool wrap = true;
+    // Shrinks the size, down to minFontSize, until the whole text fits the rect.
+    bool bestFit = false;
+    float minFontSize = 10.0f;
+    // Lines are this many line heights apart.
+    float lineSpacing = 1.0f;
     bool shadow = false;
     glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 shadowOffset{3.0f, 3.0f};

@@ -274,6 +274,29 @@ std::optional<glm::vec2> UI::WorldToReference(const glm::vec3& world) {
     return kReferenceSize * 0.5f + glm::vec2(d.x, -d.z) * pixelsPerUnit;
 }
 
+UIElement* UI::PressedElement() {
+    auto& press = S().press;
+    UIElement* handler = press.handler.Get();
+    if (!press.active || !handler || press.dragging || !Input::PointerDown() || !handler->IsShown())
+        return nullptr;
+    return PressHandlerOf(HitTest(Input::PointerPosition())) == handler ? handler : nullptr;
+}
+
+void UI::TypeText(const std::string& characters) {
+    if (InputField* field = FocusedField())
+        field->Type(characters);
+}
+
+void UI::Backspace() {
+    if (InputField* field = FocusedField())
+        field->Backspace();
+}
+
+void UI::Submit() {
+    if (InputField* field = FocusedField())
+        field->Submit();
+}
+
 InputField* UI::FocusedField() {
     return S().focused.Get();
 }

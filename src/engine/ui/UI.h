@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fw {
@@ -76,8 +77,18 @@ public:
     static void UseOrthographicFromAbove(glm::vec3 center = glm::vec3(0.0f), float viewHeight = 40.0f);
     static std::optional<glm::vec2> WorldToReference(const glm::vec3& world);
 
+    // The button or field a pointer is holding down right now, while the pointer is
+    // still over it: it shows pressed. Null otherwise, and once the press became a drag.
+    static UIElement* PressedElement();
+
     static InputField* FocusedField();
     static void SetFocusedField(InputField* field);
+    // Keyboard entry from the window (SDL text input and editing keys) for the
+    // focused field; nothing happens when no field has the focus.
+    static bool WantsTextInput() { return FocusedField() != nullptr; }
+    static void TypeText(const std::string& characters);
+    static void Backspace();
+    static void Submit();
 
     // Where Destroy parks an element until the end of the frame update.
     static void KeepUntilFrameEnd(std::unique_ptr<UIElement> element);

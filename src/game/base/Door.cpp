@@ -102,7 +102,7 @@ void Door::DropPlank(int index) {
 void Door::BuildDoor() {
     if (PlayerPrefs::GetInt(Variable::IsSound, 1) == 1)
         if (auto& sound = GameSeams::Get().playSound)
-            sound("repairDoor");
+            sound("repairDoorSound");
     MissionManager::IncreaseStatMission(Variable::RepairBarricadeDaily);
     MissionManager::IncreaseStatMission(Variable::RepairBarricadeAchievement);
     if (posBuildDoorCor)

@@ -1,5 +1,6 @@
 #include "game/stage/SoundManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -11,6 +12,8 @@
 
 namespace fw {
 namespace {
+
+constexpr float kOneShotVolume = 0.4f;
 
 constexpr std::array<SoundManager::SourceSpec, 13> kSources{{
     {"beforePlaySound", true, true, 0.45f},
@@ -114,8 +117,17 @@ void SoundManager::FillSeams() {
         AudioSource* source = instance ? instance->Named(track) : nullptr;
         if (source) play ? source->Play() : source->Pause();
     };
+    // A clip with no source of its own (the shots' sounds) plays as a one-shot that
+    // may overlap itself, as a burst of fire should.
     seams.playSound = [](const std::string& clip) {
-        if (AudioSource* source = instance ? instance->Named(clip) : nullptr) source->Play();
+        if (!instance) return;
+        if (AudioSource* source = instance->Find(clip)) {
+            source->Play();
+        } else if (Audio::Device().HasClip(clip)) {
+            Audio::Device().Play(clip, false, kOneShotVolume);
+        } else {
+            instance->Named(clip);
+        }
     };
     seams.coinMoveBaseSound = [](bool play) {
         if (!instance) return;

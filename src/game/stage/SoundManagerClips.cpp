@@ -186,6 +186,33 @@ AudioClip BulletThunder() {
     return s.Finish(0.7f);
 }
 
+// A shot leaving the barrel: a sharp crack of bright noise over a low thump. Shots
+// come many a second, so it is over in a tenth of one.
+AudioClip BulletMuzzle() {
+    ClipSynth s(0.12, false, 137);
+    s.Noise(0.0, 0.05, 0.7f, 0.0f, {0.0005f, 0.03f, 0.0f, 0.01f});
+    s.Noise(0.0, 0.1, 0.35f, 0.7f, {0.001f, 0.06f, 0.0f, 0.02f});
+    s.Tone(0.0, 0.08, 150.0f, 0.5f, Wave::Sine, {0.001f, 0.06f, 0.0f, 0.01f}, 60.0f);
+    return s.Finish(0.75f);
+}
+
+// The shot in flight: a quick falling whistle with a breath of air.
+AudioClip BulletFly() {
+    ClipSynth s(0.16, false, 139);
+    s.Tone(0.0, 0.15, 1800.0f, 0.12f, Wave::Triangle, {0.01f, 0.1f, 0.2f, 0.03f}, 900.0f);
+    s.Noise(0.0, 0.15, 0.15f, 0.4f, {0.02f, 0.08f, 0.3f, 0.04f});
+    return s.Finish(0.4f);
+}
+
+// A shot striking: a dull knock and a short scatter of grit.
+AudioClip BulletImpact() {
+    ClipSynth s(0.14, false, 149);
+    s.Tone(0.0, 0.1, 220.0f, 0.6f, Wave::Sine, {0.001f, 0.07f, 0.0f, 0.01f}, 90.0f);
+    s.Noise(0.0, 0.04, 0.5f, 0.3f, kHit);
+    s.Noise(0.03, 0.09, 0.2f, 0.0f, {0.001f, 0.05f, 0.0f, 0.02f});
+    return s.Finish(0.6f);
+}
+
 } // namespace
 
 void AddSoundManagerClips() {
@@ -202,6 +229,10 @@ void AddSoundManagerClips() {
     Audio::AddClip("coinMoveBaseSound", CoinMoveBase());
     Audio::AddClip("repairDoorSound", RepairDoor());
     Audio::AddClip("bulletThunderSound", BulletThunder());
+    // Played as one-shots by name: no source of their own.
+    Audio::AddClip("bulletMuzzle", BulletMuzzle());
+    Audio::AddClip("bulletFly", BulletFly());
+    Audio::AddClip("bulletImpact", BulletImpact());
 }
 
 } // namespace fw

@@ -71,3 +71,31 @@ TEST_F(AudioMixerTest, AVoiceWhoseChannelWasTakenAgainStaysStopped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AudioMixerTest, PauseAllHoldsEveryChannelAndResumeAllOnlyThoseItHeld) {
+    fw::VoiceId music = device->Play("long", true, 0.5f);
+    fw::VoiceId blip = device->Play("blip", false, 1.0f);
+    fw::VoiceId switchedOff = device->Play("long", true, 0.5f);
+    device->Pause(switchedOff);
+    device->PauseAll();
+    EXPECT_TRUE(device->allPaused());
+    EXPECT_FALSE(device->IsPlaying(music));
+    EXPECT_FALSE(device->IsPlaying(blip));
+    fw::VoiceId meanwhile = device->Play("long", true, 0.5f);
+    ASSERT_NE(meanwhile, 0u);
+    EXPECT_FALSE(device->IsPlaying(meanwhile)) << "started in the background, it waits";
+    // Several times the blip's length: a held channel does not play it out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    device->ResumeAll();
+    EXPECT_FALSE(device->allPaused());
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_TRUE(device->IsPlaying(blip));
+    EXPECT_TRUE(device->IsPlaying(meanwhile));
+    EXPECT_FALSE(device->IsPlaying(switchedOff)) << "paused on its own, it stays paused";
+    device->Resume(switchedOff);
+    EXPECT_TRUE(device->IsPlaying(switchedOff));
+}
+
+} // namespace

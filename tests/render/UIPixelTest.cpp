@@ -1,0 +1,57 @@
+#include "RenderFixture.h"
+
+#include "engine/render/UIDraw.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace fw;
+
+namespace {
+
+// Canvases drawn through the GL path: shapes, sweeps and clips decided per pixel.
+// The window is half the reference size, so reference (x, y) is pixel (x / 2, y / 2).
+TEST_F(RenderTest, ShapesSweepsAndScrollClipsShowOnScreen) {
+    auto* canvas = scene().CreateObject("UI")->AddComponent<Canvas>();
+    auto add = [&](UIElement& parent, const char* sprite, glm::vec2 topLeft, glm::vec2 size, glm::vec4 color) {
+        auto* image = parent.AddChild<Image>(sprite);
+        image->anchorMin = image->anchorMax = image->pivot = glm::vec2(0.0f);
+        image->anchoredPosition = topLeft;
+        image->sizeDelta = size;
+        image->sprite = sprite;
+        image->SetColor(color);
+        return image;
+    };
+    const glm::vec4 white{1.0f};
+    render::RegisterSprite("pixelTestDiamond", {render::UIQuadKind::Diamond, white});
+    add(canvas->root(), "pixelTestDiamond", {100.0f, 100.0f}, {200.0f, 200.0f}, white);
+    add(canvas->root(), "indicatorArrow", {400.0f, 100.0f}, {200.0f, 200.0f}, white);
+    Image* dial = add(canvas->root(), "", {700.0f, 100.0f}, {200.0f, 200.0f}, white);
+    dial->fillMethod = FillMethod::Radial360;
+    dial->SetFillAmount(0.25f);
+    auto* scroll = canvas->root().AddChild<ScrollRect>("scroll");
+    scroll->anchorMin = scroll->anchorMax = scroll->pivot = glm::vec2(0.0f);
+    scroll->anchoredPosition = {100.0f, 600.0f};
+    scroll->sizeDelta = {400.0f, 200.0f};
+    add(*scroll, "", {0.0f, 100.0f}, {400.0f, 400.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+
+    render::UIDrawList list;
+    render::DrawCanvases(list, renderer().font());
+    Draw();
+    renderer().RenderUI(list, window().DrawableSize());
+    auto px = renderer().ReadPixels(window().DrawableSize());
+    const glm::ivec3 w{255, 255, 255}, red{255, 0, 0};
+    auto at = [&](float x, float y) { return Pixel(px, {static_cast<int>(x / 2.0f), static_cast<int>(y / 2.0f)}); };
+
+    EXPECT_TRUE(Near(at(200, 200), w)) << "the diamond's middle";
+    EXPECT_FALSE(Near(at(110, 110), w)) << "the diamond leaves its corners";
+    EXPECT_TRUE(Near(at(500, 270), w)) << "the triangle's wide base";
+    EXPECT_FALSE(Near(at(420, 120), w)) << "beside the triangle's apex";
+    EXPECT_TRUE(Near(at(850, 150), w)) << "the dial's first quarter, clockwise from twelve";
+    EXPECT_FALSE(Near(at(750, 150), w)) << "the quarter before twelve is not yet swept";
+    EXPECT_FALSE(Near(at(850, 250), w));
+    EXPECT_TRUE(Near(at(300, 750), red)) << "content inside the viewport";
+    EXPECT_FALSE(Near(at(300, 850), red)) << "content below the viewport is clipped";
+}
+
+} // namespace
