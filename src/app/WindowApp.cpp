@@ -314,7 +314,21 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UI::SetWindowSize(glm::vec2(window.Size()));
             }
+            // Typing goes to the focused field; the joystick keys do not steer meanwhile.
+            if (e.type == SDL_TEXTINPUT)
+                UI::TypeText(e.text.text);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
+                UI::Backspace();
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                UI::Submit();
             input.HandleEvent(e, window.Size());
+        }
+        // The system's text entry (and a phone's on-screen keyboard) is up only while a field has the focus.
+        if (UI::WantsTextInput() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (UI::WantsTextInput())
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
         }
     };
 
