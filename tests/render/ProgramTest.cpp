@@ -81,7 +81,7 @@ TEST(Program, AfterTheBootTheScreenshotShowsTheBaseWithItsHudAndPlayButton) {
     EXPECT_GT(colours.size(), 50u) << "a lit world, not a cleared screen";
     // The coin and gem counters along the top: their icons and their white figures.
     EXPECT_GT(s.Count(20, 25, 70, 75, 255, 204, 38), 600) << "coin icon";
-    EXPECT_GT(s.Count(195, 25, 245, 75, 166, 89, 255), 600) << "gem icon";
+    EXPECT_GT(s.Count(195, 25, 245, 75, 166, 89, 255), 400) << "gem icon";
     EXPECT_GT(s.Count(65, 30, 120, 70, 255, 255, 255, 30), 20) << "coin count";
     // The play button at the bottom, green with its white caption.
     EXPECT_GT(s.Count(160, 800, 380, 890, 51, 191, 77), 10000) << "play button";

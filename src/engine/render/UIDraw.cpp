@@ -29,11 +29,12 @@ constexpr float kBarMinLength = 40.0f;
 std::map<std::string, SpriteLook, std::less<>>& Sprites() {
     static std::map<std::string, SpriteLook, std::less<>> sprites = [] {
         std::map<std::string, SpriteLook, std::less<>> m;
-        const glm::vec4 gold{1.0f, 0.8f, 0.2f, 1.0f}, cyan{0.35f, 0.85f, 1.0f, 1.0f};
+        // The currencies keep the colours the HUD and the world give them.
+        const glm::vec4 gold{1.0f, 0.8f, 0.15f, 1.0f}, purple{0.65f, 0.35f, 1.0f, 1.0f};
         const glm::vec4 red{0.95f, 0.25f, 0.2f, 1.0f}, orange{1.0f, 0.55f, 0.1f, 1.0f};
         const glm::vec4 green{0.3f, 0.9f, 0.35f, 1.0f}, violet{0.7f, 0.3f, 0.95f, 1.0f};
         m["coin"] = {UIQuadKind::Disc, gold};
-        m["gem"] = {UIQuadKind::Diamond, cyan};
+        m["gem"] = {UIQuadKind::Diamond, purple};
         m["iconBoss"] = {UIQuadKind::Diamond, violet};
         const std::pair<const char*, glm::vec4> markers[] = {
             {"indicator", glm::vec4(1.0f)}, {"indicatorEnemy", red}, {"indicatorBomb", orange}, {"indicatorHealth", green}};

@@ -59,7 +59,12 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // A scenario run after this one, in a scene without analytics, must be told so.
+    auto& hooks = ScenarioHooks::Get();
+    hooks.eventCount = nullptr;
+    hooks.resetEventCounts = nullptr;
 }
 
 void AnalyticsManager::OnDependencies(const std::string& status) {

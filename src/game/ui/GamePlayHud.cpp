@@ -24,8 +24,6 @@ constexpr int kHudSortOrder = 10;
 const glm::vec4 kPanelColor{0.11f, 0.13f, 0.18f, 0.96f};
 const glm::vec4 kDimColor{0.0f, 0.0f, 0.0f, 0.6f};
 const glm::vec4 kBarColor{0.0f, 0.0f, 0.0f, 0.35f};
-const glm::vec4 kCoinColor{1.0f, 0.8f, 0.15f, 1.0f};
-const glm::vec4 kGemColor{0.65f, 0.35f, 1.0f, 1.0f};
 const glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
 const glm::vec4 kBossColor{0.85f, 0.18f, 0.15f, 1.0f};
 const glm::vec4 kSideColor{0.2f, 0.45f, 0.85f, 1.0f};
@@ -109,10 +107,13 @@ Button* Btn(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::v
 }
 
 // A counter at the top: a bar with the currency's icon and its shadowed number.
-ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* textName, glm::vec2 pos,
-                    float width, const glm::vec4& iconColor) {
+ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* sprite, const char* textName,
+                    glm::vec2 pos, float width) {
     Image* back = Box(parent, bar, {0.0f, 0.0f}, pos, {width, 100.0f}, kBarColor);
-    Box(back, icon, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f}, iconColor)->raycastTarget = false;
+    // The sprite carries the currency's colour, as on the flying tokens.
+    Image* picture = Box(back, icon, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f}, glm::vec4(1.0f));
+    picture->raycastTarget = false;
+    picture->sprite = sprite;
     auto* number = Put<ShadowText>(back, textName, {0.0f, 0.5f}, {100.0f, 0.0f}, {width - 112.0f, 100.0f});
     // This text is the shadow; its front copy, made by the first SetText, takes the size and alignment.
     number->fontSize = 56.0f;
@@ -151,7 +152,8 @@ Button* Toggle(UIElement* parent, const std::string& name, const std::string& ca
 Image* Notice(UIElement* root, const std::string& name, const std::string& textName, const std::string& closeName,
               Text*& text, Button*& close, float height) {
     Image* panel = Box(root, name, {0.5f, 0.5f}, {0.0f, -120.0f}, {780.0f, height}, kPanelColor, false);
-    text = TextAt(panel, textName, "", 50.0f, {0.5f, 0.0f}, {0.0f, 40.0f}, {700.0f, 140.0f});
+    // Clear of the close button in the top right corner.
+    text = TextAt(panel, textName, "", 50.0f, {0.5f, 0.0f}, {-40.0f, 40.0f}, {620.0f, 140.0f});
     close = Btn(panel, closeName, {1.0f, 0.0f}, {-16.0f, 16.0f}, {70.0f, 70.0f}, kCloseColor, "X", 40.0f);
     return panel;
 }
@@ -162,8 +164,8 @@ void BuildTop(UIManager& ui, UIElement* root) {
     top->pivot = {0.5f, 0.0f};
     top->anchoredPosition = {0.0f, 40.0f};
     top->sizeDelta = {0.0f, 130.0f};
-    ui.CoinCountText = Counter(top, "coinBar", "coinIcon", "CoinCountText", {40.0f, 10.0f}, 330.0f, kCoinColor);
-    ui.gemCountText = Counter(top, "gemBar", "gemIcon", "gemCountText", {390.0f, 10.0f}, 280.0f, kGemColor);
+    ui.CoinCountText = Counter(top, "coinBar", "coinIcon", "coin", "CoinCountText", {40.0f, 10.0f}, 330.0f);
+    ui.gemCountText = Counter(top, "gemBar", "gemIcon", "gem", "gemCountText", {390.0f, 10.0f}, 280.0f);
     ui.btnSetting =
         Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "Settings", 22.0f);
 
@@ -176,6 +178,7 @@ void BuildTop(UIManager& ui, UIElement* root) {
     UIElement* select = Group(root, "selectLevelPanel", {1.0f, 0.0f}, {-40.0f, 330.0f}, {330.0f, 90.0f});
     ui.inputSelect = Put<InputField>(select, "inputSelect", {0.0f, 0.0f}, {0.0f, 0.0f}, {200.0f, 90.0f});
     ui.inputSelect->SetColor({1.0f, 1.0f, 1.0f, 0.9f});
+    ui.inputSelect->placeholder = "Level";
     Text* field = Label(ui.inputSelect, "Text", "", 44.0f);
     field->SetColor({0.1f, 0.1f, 0.1f, 1.0f});
     field->shadow = false;

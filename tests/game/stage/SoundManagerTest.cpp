@@ -168,7 +168,8 @@ TEST_F(SoundManagerTest, AnEffectSoundFollowsIsSoundEachTimeItsObjectIsShown) {
         int isSound;
         bool plays;
     };
-    int played = 0;
+    // The device may have played this clip before, for a repaired door.
+    int played = device().PlayCount("repairDoorSound");
     for (Show show : {Show{0, false}, Show{1, true}, Show{0, false}, Show{1, true}}) {
         SCOPED_TRACE(testing::Message() << "IsSound " << show.isSound);
         fw::PlayerPrefs::SetInt(fw::Variable::IsSound, show.isSound);
