@@ -351,7 +351,9 @@ Routine PlayerManager::AnimCoinUpgrade(glm::vec3 target) {
         }
         co_await Wait(kCoinFlyInterval);
     }
-    if (PlayerPrefs::GetInt(Variable::IsSound, 1) == 1 && seams.coinMoveBaseSound) seams.coinMoveBaseSound(false);
+    // Stopped whatever the setting says now: sound switched off mid-deposit must
+    // not leave the loop running for ever.
+    if (seams.coinMoveBaseSound) seams.coinMoveBaseSound(false);
 }
 
 void PlayerManager::UpdateStatsAfterUpgradePower() { ApplyHealthAndSpeed(); }

@@ -75,6 +75,22 @@ TEST_P(PlayerDeposit, StepsGrowWhileTheWalletLasts) {
     EXPECT_FALSE(manager->isTouchDoorUpdate) << "an empty wallet or a paid spot ends the deposit";
 }
 
+TEST_F(CoinWallFixture, TheDepositLoopStopsEvenWhenSoundWasSwitchedOffMidDeposit) {
+    BuildPlayer();
+    BuildSpot(100);
+    std::vector<bool> loop;
+    GameSeams::Get().coinMoveBaseSound = [&](bool play) { loop.push_back(play); };
+    PlayerPrefs::SetInt(Variable::IsSound, 1);
+    gm->coinCurrent = 3.0f;
+    manager->OnCollisionEnter(wallCollider);
+    Frames(1, kTick);
+    ASSERT_EQ(loop, std::vector<bool>{true});
+    PlayerPrefs::SetInt(Variable::IsSound, 0);
+    Frames(6, kTick);
+    EXPECT_FALSE(manager->isTouchDoorUpdate);
+    EXPECT_EQ(loop, (std::vector<bool>{true, false}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Player, PlayerDeposit,
                          ::testing::Values(DepositCase{5.0f, 100, {1, 2, 0, 1, 0, 1}, 0.0f},
                                            DepositCase{100.0f, 4, {1, 2, 1}, 96.0f}));
