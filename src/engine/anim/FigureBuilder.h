@@ -24,7 +24,7 @@ struct FigureBuild {
     float handSize = 0.0f; // no hands when zero
     Primitive headShape = Primitive::Sphere;
     glm::vec3 headSize{0.34f};
-    float neck = 0.06f; // the gap between the torso's top and the head's pivot
+    float neck = 0.02f; // the gap between the torso's top and the head's pivot
     // Rest turns of the arms at the shoulder (holding something, or hanging).
     glm::quat leftArmRest{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat rightArmRest{1.0f, 0.0f, 0.0f, 0.0f};

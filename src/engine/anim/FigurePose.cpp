@@ -47,7 +47,7 @@ void Lying(FigureFrame& f, float tip) {
     f[FigurePart::Body].turn.x -= 1.45f * tip;
     f[FigurePart::Body].move.y += 0.14f * tip;
     f[FigurePart::Head].turn.x -= 0.3f * tip;
-    Both(f, FigurePart::LeftArm, FigurePart::RightArm, {-1.5f * tip, 0.0f, 0.0f});
+    Both(f, FigurePart::LeftArm, FigurePart::RightArm, {-2.6f * tip, 0.0f, 0.0f});
     f[FigurePart::LeftArm].turn.z -= 0.4f * tip;
     f[FigurePart::RightArm].turn.z += 0.4f * tip;
     f[FigurePart::LeftLeg].turn.z -= 0.15f * tip;
