@@ -140,7 +140,7 @@ constexpr std::array<std::array<Gear, 2>, 8> kModelGear = {{
 constexpr glm::vec4 kSkinTone{0.93f, 0.76f, 0.60f, 1.0f};
 // The grip of the held weapon and where the other hand steadies it, in the character's space.
 constexpr glm::vec3 kGrip{0.25f, 1.0f, 0.38f};
-constexpr glm::vec3 kSupport{0.14f, 1.06f, 0.52f};
+constexpr glm::vec3 kSupport{0.08f, 1.0f, 0.4f};
 
 glm::vec4 Shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -193,6 +193,7 @@ GameObject* AddModel(GameObject& root, size_t i, Animator& animator, MeshRendere
     b.headLook = skin;
     b.handLook = skin;
     b.handSize = 0.13f;
+    b.armLength = 0.66f;
     b.onlyArmsFollow = true;
     b.leftArmRest = Reaching({-b.shoulder.x, b.shoulder.y, b.shoulder.z}, kSupport);
     b.rightArmRest = Reaching(b.shoulder, kGrip);

@@ -110,9 +110,9 @@ const GunLook kGunLooks[GunController::kGunCount] = {
     // 8 missile pod: a square pod on the shoulder with two warheads showing
     {{0.3f, 0.42f, 0.28f, 1},
      3,
-     {{P::Box, {0.24f, 0.22f, 0.36f}, {0, 0.2f, 0.06f}},
-      {P::Sphere, {0.09f, 0.09f, 0.09f}, {-0.06f, 0.2f, 0.25f}, Paint::Glow},
-      {P::Sphere, {0.09f, 0.09f, 0.09f}, {0.06f, 0.2f, 0.25f}, Paint::Glow}}},
+     {{P::Box, {0.24f, 0.22f, 0.36f}, {0.12f, 0.5f, -0.15f}},
+      {P::Sphere, {0.09f, 0.09f, 0.09f}, {0.06f, 0.5f, 0.04f}, Paint::Glow},
+      {P::Sphere, {0.09f, 0.09f, 0.09f}, {0.18f, 0.5f, 0.04f}, Paint::Glow}}},
     // 9 sniper: a long thin barrel, a slim body and a scope
     {{0.22f, 0.24f, 0.16f, 1},
      3,
@@ -125,12 +125,12 @@ const GunLook kGunLooks[GunController::kGunCount] = {
      {{P::Cylinder, {0.11f, 0.44f, 0.11f}, {0, 0.02f, 0.12f}},
       {P::Cylinder, {0.16f, 0.1f, 0.16f}, {0, 0.02f, 0.38f}, Paint::Black},
       {P::Sphere, {0.06f, 0.06f, 0.06f}, {0, -0.05f, 0.42f}, Paint::Glow}}},
-    // 11 seeker rockets: a launcher tube on the shoulder with a sight
+    // 11 seeker rockets: a launcher tube over the shoulder with a sight
     {{0.3f, 0.45f, 0.2f, 1},
      3,
-     {{P::Cylinder, {0.18f, 0.85f, 0.18f}, {0, 0.12f, 0.1f}},
-      {P::Cylinder, {0.22f, 0.06f, 0.22f}, {0, 0.12f, 0.52f}, Paint::Black},
-      {P::Box, {0.05f, 0.1f, 0.08f}, {-0.12f, 0.14f, 0.12f}, Paint::Metal}}},
+     {{P::Cylinder, {0.18f, 0.85f, 0.18f}, {0.12f, 0.5f, -0.2f}},
+      {P::Cylinder, {0.22f, 0.06f, 0.22f}, {0.12f, 0.5f, 0.22f}, Paint::Black},
+      {P::Box, {0.05f, 0.1f, 0.08f}, {0.0f, 0.52f, -0.05f}, Paint::Metal}}},
     // 12 katana: a long blade, a guard and a bound grip
     {{0.85f, 0.85f, 0.9f, 1},
      3,
@@ -145,16 +145,16 @@ const GunLook kGunLooks[GunController::kGunCount] = {
     // 14 boxing gloves: one on each hand, with white cuffs
     {{0.9f, 0.1f, 0.1f, 1},
      4,
-     {{P::Sphere, {0.22f, 0.2f, 0.24f}, {0, 0.02f, 0.06f}},
-      {P::Sphere, {0.22f, 0.2f, 0.24f}, {-0.36f, 0.06f, 0.12f}},
-      {P::Cylinder, {0.14f, 0.08f, 0.14f}, {0, 0.02f, -0.06f}, Paint::Silver},
-      {P::Cylinder, {0.14f, 0.08f, 0.14f}, {-0.36f, 0.06f, 0.0f}, Paint::Silver}}},
+     {{P::Sphere, {0.2f, 0.19f, 0.23f}, {0.02f, -0.04f, 0.05f}},
+      {P::Sphere, {0.2f, 0.19f, 0.23f}, {-0.19f, -0.04f, 0.07f}},
+      {P::Cylinder, {0.13f, 0.07f, 0.13f}, {0.02f, -0.04f, -0.07f}, Paint::Silver},
+      {P::Cylinder, {0.13f, 0.07f, 0.13f}, {-0.19f, -0.04f, -0.05f}, Paint::Silver}}},
     // 15 reaper: a long staff with a curved blade at its head
     {{0.35f, 0.12f, 0.5f, 1},
      3,
-     {{P::Cylinder, {0.04f, 1.2f, 0.04f}, {0, 0.2f, 0.05f}, Paint::Black, Run::Up},
-      {P::Wedge, {0.04f, 0.16f, 0.5f}, {0, 0.74f, 0.28f}, Paint::Glow},
-      {P::Sphere, {0.07f, 0.07f, 0.07f}, {0, 0.8f, 0.05f}}}},
+     {{P::Cylinder, {0.04f, 1.1f, 0.04f}, {0, 0.15f, 0.05f}, Paint::Black, Run::Up},
+      {P::Wedge, {0.04f, 0.16f, 0.5f}, {0, 0.64f, 0.28f}, Paint::Glow},
+      {P::Sphere, {0.07f, 0.07f, 0.07f}, {0, 0.7f, 0.05f}}}},
     // 16 chain lightning: a rod with two glowing coils
     {{0.55f, 0.6f, 1.0f, 1},
      3,
@@ -167,12 +167,12 @@ const GunLook kGunLooks[GunController::kGunCount] = {
      {{P::Box, {0.1f, 0.13f, 0.44f}, {0, 0.0f, 0.1f}, Paint::Metal},
       {P::Sphere, {0.15f, 0.15f, 0.15f}, {0, 0.12f, 0.04f}, Paint::Glow},
       {P::Cylinder, {0.07f, 0.18f, 0.07f}, {0, 0.01f, 0.4f}}}},
-    // 18 big rockets: twin wide tubes on the shoulder
+    // 18 big rockets: twin wide tubes over the shoulder
     {{0.22f, 0.32f, 0.22f, 1},
      3,
-     {{P::Cylinder, {0.2f, 0.95f, 0.2f}, {-0.06f, 0.14f, 0.1f}},
-      {P::Cylinder, {0.2f, 0.95f, 0.2f}, {0.14f, 0.14f, 0.1f}},
-      {P::Box, {0.34f, 0.06f, 0.1f}, {0.04f, 0.14f, 0.1f}, Paint::Black}}},
+     {{P::Cylinder, {0.2f, 0.95f, 0.2f}, {0.06f, 0.5f, -0.2f}},
+      {P::Cylinder, {0.2f, 0.95f, 0.2f}, {0.26f, 0.5f, -0.2f}},
+      {P::Box, {0.34f, 0.06f, 0.1f}, {0.16f, 0.5f, -0.2f}, Paint::Black}}},
     // 19 plasma repeater: a violet body with two glowing rings on its barrel
     {{0.7f, 0.3f, 1.0f, 1},
      4,
