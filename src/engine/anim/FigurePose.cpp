@@ -34,15 +34,13 @@ template <size_t N> float Track(float n, const Key (&keys)[N]) {
     return keys[N - 1].value;
 }
 
-PartOffset& P(FigureFrame& f, FigurePart p) { return f[p]; }
-
 void Both(FigureFrame& f, FigurePart a, FigurePart b, glm::vec3 turn) {
     f[a].turn += turn;
     f[b].turn += turn;
 }
 
-// Flat on the back, `tip` of the way there: the figure turns about its feet,
-// the arms fly over the head and the held item drops to the floor.
+// Flat on the back, `tip` of the way there: the figure turns about its feet
+// and the arms fly over the head.
 void Lying(FigureFrame& f, float tip) {
     f[FigurePart::Body].turn.x -= 1.45f * tip;
     f[FigurePart::Body].move.y += 0.14f * tip;
@@ -52,8 +50,6 @@ void Lying(FigureFrame& f, float tip) {
     f[FigurePart::RightArm].turn.z += 0.4f * tip;
     f[FigurePart::LeftLeg].turn.z -= 0.15f * tip;
     f[FigurePart::RightLeg].turn.z += 0.15f * tip;
-    f[FigurePart::Held].move += glm::vec3(0.1f, -0.95f, -0.3f) * tip;
-    f[FigurePart::Held].turn.z += 1.4f * tip;
 }
 
 void Squash(PartOffset& body, float amount) { body.scale = {1.0f + 0.6f * amount, 1.0f - amount, 1.0f + 0.6f * amount}; }
@@ -77,26 +73,26 @@ FigureFrame EvaluateMotion(FigureMotion motion, float seconds, float length, flo
         return f;
     case FigureMotion::Idle: {
         float b = std::sin(phase);
-        P(f, FigurePart::Body).move.y = 0.012f * b;
-        P(f, FigurePart::Head).move.y = 0.008f * b;
-        P(f, FigurePart::Head).turn.x = 0.03f * b;
-        P(f, FigurePart::LeftArm).turn.z = -0.03f * b;
-        P(f, FigurePart::RightArm).turn.z = 0.03f * b;
-        P(f, FigurePart::Held).move.y = 0.01f * b;
+        f[FigurePart::Body].move.y = 0.012f * b;
+        f[FigurePart::Head].move.y = 0.008f * b;
+        f[FigurePart::Head].turn.x = 0.03f * b;
+        f[FigurePart::LeftArm].turn.z = -0.03f * b;
+        f[FigurePart::RightArm].turn.z = 0.03f * b;
+        f[FigurePart::Held].move.y = 0.01f * b;
         break;
     }
     case FigureMotion::Walk: {
         float c = std::sin(phase);
         float lift = std::abs(std::cos(phase));
         // A hanging limb turned by a negative x swings forward.
-        P(f, FigurePart::LeftLeg).turn.x = -0.55f * c;
-        P(f, FigurePart::RightLeg).turn.x = 0.55f * c;
-        P(f, FigurePart::LeftArm).turn.x = 0.45f * c;
-        P(f, FigurePart::RightArm).turn.x = -0.45f * c;
-        P(f, FigurePart::Body).move.y = 0.035f * lift;
-        P(f, FigurePart::Body).turn = {0.07f, 0.06f * c, 0.0f};
-        P(f, FigurePart::Head).turn.y = -0.06f * c;
-        P(f, FigurePart::Held).move.y = 0.015f * lift;
+        f[FigurePart::LeftLeg].turn.x = -0.55f * c;
+        f[FigurePart::RightLeg].turn.x = 0.55f * c;
+        f[FigurePart::LeftArm].turn.x = 0.45f * c;
+        f[FigurePart::RightArm].turn.x = -0.45f * c;
+        f[FigurePart::Body].move.y = 0.035f * lift;
+        f[FigurePart::Body].turn = {0.07f, 0.06f * c, 0.0f};
+        f[FigurePart::Head].turn.y = -0.06f * c;
+        f[FigurePart::Held].move.y = 0.015f * lift;
         break;
     }
     case FigureMotion::Aim:
@@ -106,22 +102,22 @@ FigureFrame EvaluateMotion(FigureMotion motion, float seconds, float length, flo
         AimInto(f, 1.0f);
         // Each pass is one shot: the kick is sharp at the pass's start and settles well before the next.
         float k = std::exp(-18.0f * std::fmod(seconds, length));
-        P(f, FigurePart::Held).move.z -= 0.09f * k;
-        P(f, FigurePart::Held).turn.x -= 0.35f * k;
+        f[FigurePart::Held].move.z -= 0.09f * k;
+        f[FigurePart::Held].turn.x -= 0.35f * k;
         Both(f, FigurePart::LeftArm, FigurePart::RightArm, {0.15f * k, 0.0f, 0.0f});
-        P(f, FigurePart::Body).turn.x -= 0.05f * k;
-        P(f, FigurePart::Head).turn.x -= 0.03f * k;
+        f[FigurePart::Body].turn.x -= 0.05f * k;
+        f[FigurePart::Head].turn.x -= 0.03f * k;
         break;
     }
     case FigureMotion::FallStart: {
         Lying(f, Smooth(seconds / 0.5f));
-        Squash(P(f, FigurePart::Body), 0.14f * Bump((seconds - 0.5f) / 0.25f));
+        Squash(f[FigurePart::Body], 0.14f * Bump((seconds - 0.5f) / 0.25f));
         break;
     }
     case FigureMotion::FallEnd: {
         float n = seconds / length;
         Lying(f, 1.0f - Smooth(n / 0.6f));
-        Squash(P(f, FigurePart::Body), 0.1f * Bump((n - 0.55f) / 0.45f));
+        Squash(f[FigurePart::Body], 0.1f * Bump((n - 0.55f) / 0.45f));
         break;
     }
     case FigureMotion::Swing: {
@@ -132,19 +128,19 @@ FigureFrame EvaluateMotion(FigureMotion motion, float seconds, float length, flo
         static constexpr Key kLean[] = {{0.0f, 0.0f}, {0.38f, -0.12f}, {0.5f, 0.22f}, {1.0f, 0.0f}};
         static constexpr Key kTwist[] = {{0.0f, 0.0f}, {0.38f, 0.2f}, {0.5f, -0.15f}, {1.0f, 0.0f}};
         static constexpr Key kStep[] = {{0.0f, 0.0f}, {0.38f, -0.25f}, {0.5f, -0.35f}, {1.0f, 0.0f}};
-        P(f, FigurePart::RightArm).turn.x = Track(n, kStrike);
-        P(f, FigurePart::LeftArm).turn.x = Track(n, kGuard);
-        P(f, FigurePart::Body).turn = {Track(n, kLean), Track(n, kTwist), 0.0f};
-        P(f, FigurePart::LeftLeg).turn.x = Track(n, kStep);
-        P(f, FigurePart::RightLeg).turn.x = -0.6f * Track(n, kStep);
-        P(f, FigurePart::Head).turn.x = -0.5f * Track(n, kLean);
+        f[FigurePart::RightArm].turn.x = Track(n, kStrike);
+        f[FigurePart::LeftArm].turn.x = Track(n, kGuard);
+        f[FigurePart::Body].turn = {Track(n, kLean), Track(n, kTwist), 0.0f};
+        f[FigurePart::LeftLeg].turn.x = Track(n, kStep);
+        f[FigurePart::RightLeg].turn.x = -0.6f * Track(n, kStep);
+        f[FigurePart::Head].turn.x = -0.5f * Track(n, kLean);
         break;
     }
     case FigureMotion::DeathSink: {
         float tip = Smooth(seconds / 0.5f);
         Lying(f, tip);
         // Once down it sinks slowly, deeper than the body is thick, so nothing is left showing.
-        P(f, FigurePart::Body).move.y -= 0.7f * Smooth((seconds - 0.6f) / 2.2f);
+        f[FigurePart::Body].move.y -= 0.7f * Smooth((seconds - 0.6f) / 2.2f);
         break;
     }
     }
@@ -275,6 +271,18 @@ void FigurePose::Apply() {
         o->transform.localRotation = parts_[i].rotation * glm::quat(off.turn);
         if (poseScale) o->transform.localScale = parts_[i].scale * off.scale;
     }
+    // The held item is not the body's child, yet it must stay in the hands
+    // when the body bobs, leans or falls: it takes the body's move and turn
+    // about the body's pivot.
+    const PartSlot& body = parts_[static_cast<size_t>(FigurePart::Body)];
+    const PartSlot& held = parts_[static_cast<size_t>(FigurePart::Held)];
+    GameObject* item = held.object.Get();
+    if (!item || !body.object.Get()) return;
+    const PartOffset& carry = frame[FigurePart::Body];
+    glm::quat turn = body.rotation * glm::quat(carry.turn) * glm::inverse(body.rotation);
+    Transform& t = item->transform;
+    t.localPosition = body.position + carry.move + turn * (t.localPosition - body.position);
+    t.localRotation = turn * t.localRotation;
 }
 
 void FigurePose::FollowLead() {

@@ -79,7 +79,8 @@ public:
     // part's scale (a hit squash tween, for one).
     bool poseScale = true;
 
-    // Takes the part's current local transform as its rest pose.
+    // Takes the part's current local transform as its rest pose. The held
+    // item shares the body's parent and is carried by the body's motion.
     void SetPart(FigurePart part, GameObject* object);
     GameObject* Part(FigurePart part) const;
     void MapState(std::string state, FigureMotion motion, float strength = 1.0f, std::string strengthParameter = {});

@@ -127,6 +127,21 @@ TEST_F(FigurePoseTest, DeathTipsTheBodyOverAndSinksItWhileTheRootStays) {
     EXPECT_EQ(root->transform.localRotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
+TEST_F(FigurePoseTest, TheBodyCarriesTheHeldItemWhenItFalls) {
+    Build();
+    // Shoulders to hand: the item's place against the body, which a fall must keep.
+    auto grip = [&] {
+        return glm::inverse(T(FigurePart::Body).localRotation) *
+               (T(FigurePart::Held).localPosition - T(FigurePart::Body).localPosition);
+    };
+    glm::vec3 standing = grip();
+    anim->Play("Die");
+    Advance(1.0f);
+    EXPECT_LT(T(FigurePart::Held).localPosition.y, 0.7f);
+    EXPECT_LT(glm::length(grip() - standing), 1e-4f);
+    EXPECT_LT(std::abs((T(FigurePart::Held).localRotation * glm::vec3(0, 0, 1)).z), 0.3f) << "it points up with the arms";
+}
+
 TEST_F(FigurePoseTest, FireKicksTheHeldItemBackAtTheStartOfEveryPass) {
     Build();
     anim->Play("Shoot");
@@ -149,15 +164,18 @@ TEST_F(FigurePoseTest, CrossFadeBlendsTheTwoMotionsByItsWeight) {
     anim->CrossFadeInFixedTime("Hold", 1.0f);
     Advance(0.5f);
     ASSERT_NEAR(anim->FadeWeight(), 0.5f, 1e-5f);
-    glm::vec3 midway = T(FigurePart::Held).localPosition;
+    FigureFrame midway = pose->Evaluate();
     glm::vec3 armMid = Hanging(FigurePart::RightArm);
     Advance(0.6f);
     ASSERT_EQ(anim->PreviousState(), "");
-    glm::vec3 start = rest[static_cast<size_t>(FigurePart::Held)].first;
-    glm::vec3 end = T(FigurePart::Held).localPosition;
-    EXPECT_GT(glm::length(end - start), 0.05f);
-    EXPECT_NEAR(glm::length(midway - (start + end) * 0.5f), 0.0f, 1e-5f);
-    // The arm is between its rest and its aim too.
+    FigureFrame end = pose->Evaluate();
+    // Every offset is half way between the rest pose's (none) and the aim's.
+    EXPECT_GT(glm::length(end[FigurePart::Held].move), 0.05f);
+    for (size_t i = 0; i < end.parts.size(); ++i) {
+        EXPECT_LT(glm::length(midway.parts[i].move - end.parts[i].move * 0.5f), 1e-5f) << "part " << i;
+        EXPECT_LT(glm::length(midway.parts[i].turn - end.parts[i].turn * 0.5f), 1e-5f) << "part " << i;
+    }
+    // And the posed arm is between its rest and its aim.
     glm::vec3 armRest = rest[static_cast<size_t>(FigurePart::RightArm)].second * glm::vec3(0, -1, 0);
     glm::vec3 armEnd = Hanging(FigurePart::RightArm);
     EXPECT_GT(armMid.z, armRest.z + 0.02f);
