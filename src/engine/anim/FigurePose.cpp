@@ -52,6 +52,12 @@ void Lying(FigureFrame& f, float tip) {
     f[FigurePart::RightLeg].turn.z += 0.15f * tip;
 }
 
+// A turn about the part's axes; most turns are about x alone, which needs one sine instead of three.
+glm::quat Turn(glm::vec3 t) {
+    if (t.y == 0.0f && t.z == 0.0f) return glm::quat(std::cos(t.x * 0.5f), std::sin(t.x * 0.5f), 0.0f, 0.0f);
+    return glm::quat(t);
+}
+
 void Squash(PartOffset& body, float amount) { body.scale = {1.0f + 0.6f * amount, 1.0f - amount, 1.0f + 0.6f * amount}; }
 
 void AimInto(FigureFrame& f, float u) {
@@ -268,7 +274,9 @@ void FigurePose::Apply() {
         if (!o) continue;
         const PartOffset& off = frame.parts[i];
         o->transform.localPosition = parts_[i].position + off.move;
-        o->transform.localRotation = parts_[i].rotation * glm::quat(off.turn);
+        // Most parts of most motions do not turn; their rest rotation needs no trigonometry.
+        o->transform.localRotation =
+            off.turn == glm::vec3(0.0f) ? parts_[i].rotation : parts_[i].rotation * Turn(off.turn);
         if (poseScale) o->transform.localScale = parts_[i].scale * off.scale;
     }
     // The held item is not the body's child, yet it must stay in the hands
@@ -279,7 +287,8 @@ void FigurePose::Apply() {
     GameObject* item = held.object.Get();
     if (!item || !body.object.Get()) return;
     const PartOffset& carry = frame[FigurePart::Body];
-    glm::quat turn = body.rotation * glm::quat(carry.turn) * glm::inverse(body.rotation);
+    if (carry.move == glm::vec3(0.0f) && carry.turn == glm::vec3(0.0f)) return;
+    glm::quat turn = body.rotation * Turn(carry.turn) * glm::inverse(body.rotation);
     Transform& t = item->transform;
     t.localPosition = body.position + carry.move + turn * (t.localPosition - body.position);
     t.localRotation = turn * t.localRotation;
