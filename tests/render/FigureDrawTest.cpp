@@ -6,8 +6,6 @@
 #include "game/enemy/EnemyComponent.h"
 #include "game/enemy/EnemyTemplates.h"
 
-#include <cstdlib>
-
 using namespace fw;
 
 namespace {
@@ -44,25 +42,21 @@ protected:
                 }
         return e;
     }
-    void Keep(const std::vector<uint8_t>& px, const std::string& name) {
-        if (const char* dir = std::getenv("FW_FIGURE_SHOTS")) {
-            std::string error;
-            render::WritePng(std::string(dir) + "/" + name + ".png", window().DrawableSize(), px, error);
-        }
-    }
 };
 
 TEST_F(FigureDraw, EveryEnemyKindStandsAsAFigureAndBossesStandTallest) {
     Log::SetQuiet(true);
     std::vector<int> heights;
     std::vector<glm::ivec3> torsos;
+    FaceCamera();
+    std::vector<GameObject*> all;
+    for (int kind = 1; kind <= kEnemyKindCount; ++kind) all.push_back(Enemy(kind, glm::vec3(0.0f)));
     for (int kind = 1; kind <= kEnemyKindCount; ++kind) {
-        SetUp();
-        FaceCamera();
-        GameObject* o = Enemy(kind, glm::vec3(0.0f));
+        // One kind at a time on the same spot.
+        for (size_t i = 0; i < all.size(); ++i) all[i]->SetActive(static_cast<int>(i) + 1 == kind);
+        GameObject* o = all[static_cast<size_t>(kind - 1)];
         Engine::RunFrames(2);
         auto px = Draw();
-        Keep(px, "kind" + std::to_string(kind));
         heights.push_back(Rows(px).height());
         float scale = o->GetComponent<EnemyComponent>()->scaleDefault;
         torsos.push_back(Pixel(px, ScreenPoint({0.0f, 1.15f * scale, 0.2f * scale})));
@@ -88,11 +82,9 @@ TEST_F(FigureDraw, AnAttackFlashLightsEveryPartOfTheFigure) {
     Engine::RunFrames(1);
     glm::vec3 head{0.0f, 1.7f, 0.2f}, leg{0.12f, 0.3f, 0.1f}, arm{0.38f, 1.1f, 0.0f};
     auto before = Draw();
-    Keep(before, "grunt");
     e->model->material = e->matAttack;
     Engine::RunFrames(1);
     auto lit = Draw();
-    Keep(lit, "grunt-flash");
     Log::SetQuiet(false);
     for (glm::vec3 p : {head, leg, arm}) {
         glm::ivec3 was = Pixel(before, ScreenPoint(p)), now = Pixel(lit, ScreenPoint(p));
@@ -112,12 +104,10 @@ TEST_F(FigureDraw, PosesChangeTheSilhouette) {
     anim->Advance(0.38f);
     Engine::RunFrames(1);
     auto raised = Draw();
-    Keep(raised, "grunt-swing");
     anim->Play(Variable::AnimEnemyDie);
     anim->Advance(2.0f);
     Engine::RunFrames(1);
     auto dead = Draw();
-    Keep(dead, "grunt-dead");
     Log::SetQuiet(false);
     // The arm over the head raises the top of the figure; lying down and sinking lowers it well below.
     EXPECT_LT(Rows(raised).top, stand.top - 5);
