@@ -252,6 +252,10 @@ FigureFrame FigurePose::Evaluate() const {
     FigureFrame out;
     const Animator* a = FindAnimator();
     if (!a) return out;
+    if (a != resolvedFor_) {
+        resolved_.clear();
+        resolvedFor_ = a;
+    }
     // Each layer is evaluated once however many parts it drives.
     int done[kFigurePartCount];
     int doneCount = 0;

@@ -130,6 +130,8 @@ private:
     std::array<int, kFigurePartCount> driver_{};
     std::vector<Mapping> mappings_;
     mutable std::vector<std::vector<Resolved>> resolved_;
+    // The animator the resolved states belong to.
+    mutable const Animator* resolvedFor_ = nullptr;
     mutable Ref<Animator> found_;
     Ref<MeshRenderer> lead_;
     MaterialRef leadOwn_;

@@ -232,6 +232,24 @@ TEST_F(FigurePoseTest, ThePoseIsAFunctionOfTheAnimatorOnly) {
     }
 }
 
+TEST_F(FigurePoseTest, AnotherAnimatorIsReadByItsOwnStateNames) {
+    Build();
+    anim->Play("Walk");
+    Advance(0.3f);
+    // The same state indices name other states on this one: index 1 is a death here.
+    GameObject* other = scene().CreateObject("other");
+    auto* second = other->AddComponent<Animator>();
+    second->AddState({"Dance", 1.0f, true});
+    second->AddState({"Die", 1.2f, false});
+    second->Play("Die");
+    second->Advance(1.0f);
+    pose->animator = second;
+    pose->Apply();
+    glm::vec3 up = T(FigurePart::Body).localRotation * glm::vec3(0, 1, 0);
+    EXPECT_LT(std::abs(up.y), 0.3f);
+    EXPECT_TRUE(AtRest(FigurePart::LeftLeg) || std::abs(Hanging(FigurePart::LeftLeg).z) < 0.2f);
+}
+
 TEST_F(FigurePoseTest, PosesEveryFrameThroughLateUpdate) {
     Build();
     anim->Play("Walk");
