@@ -1,6 +1,8 @@
 #include "game/enemy/EnemyTemplates.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/FigureBuilder.h"
+#include "engine/anim/FigurePose.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -19,12 +21,15 @@
 #include "game/enemy/racruoi.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace fw {
 namespace {
 
 enum class Extra { None, Boomb, Shoot, Giant };
+// A mark on the head that tells a kind from its neighbours at a glance.
+enum class Mark { None, Crest, Visor, Antenna, Horns };
 
 struct Kind {
     const char* name;
@@ -32,21 +37,24 @@ struct Kind {
     glm::vec4 color;
     Extra extra;
     bool dust;      // racruoi: a dust burst on every blow
+    float bulk;     // width of torso and limbs against a grunt's
+    Primitive head;
+    Mark mark;
 };
 
 // Kinds 1 to 10. Bosses (7 to 10) are twice the size or more, so the boss
-// stages read at a glance; every kind has its own colour.
+// stages read at a glance; every kind has its own colour, build and mark.
 const std::array<Kind, kEnemyKindCount> kKinds = {{
-    {"EnemyGrunt", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false},
-    {"EnemyRunner", 0.85f, {0.85f, 0.80f, 0.25f, 1.0f}, Extra::None, false},
-    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false},
-    {"EnemyShooter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false},
-    {"EnemyBrute", 1.4f, {0.50f, 0.35f, 0.25f, 1.0f}, Extra::Giant, false},
-    {"EnemySniper", 1.1f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Shoot, false},
-    {"BossTitan", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true},
-    {"BossBomber", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Boomb, true},
-    {"BossGunner", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true},
-    {"BossColossus", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true},
+    {"EnemyGrunt", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false, 1.0f, Primitive::Sphere, Mark::None},
+    {"EnemyRunner", 0.85f, {0.85f, 0.80f, 0.25f, 1.0f}, Extra::None, false, 0.8f, Primitive::Sphere, Mark::Crest},
+    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false, 1.15f, Primitive::Sphere, Mark::None},
+    {"EnemyShooter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false, 0.95f, Primitive::Box, Mark::Visor},
+    {"EnemyBrute", 1.4f, {0.50f, 0.35f, 0.25f, 1.0f}, Extra::Giant, false, 1.45f, Primitive::Box, Mark::None},
+    {"EnemySniper", 1.1f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Shoot, false, 0.85f, Primitive::Box, Mark::Antenna},
+    {"BossTitan", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true, 1.3f, Primitive::Box, Mark::Horns},
+    {"BossBomber", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Boomb, true, 1.25f, Primitive::Sphere, Mark::Horns},
+    {"BossGunner", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true, 1.1f, Primitive::Box, Mark::Visor},
+    {"BossColossus", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true, 1.6f, Primitive::Box, Mark::Horns},
 }};
 
 // Seconds of one pass of each enemy state at speed 1. The attack lasts the
@@ -113,6 +121,114 @@ void BuildAnimator(Animator& anim) {
     anim.AddState({Variable::AnimEnemyAttack, kAttackLength, false});
     anim.AddState({Variable::AnimEnemyDie, kDieLength, false});
     anim.SetFloat("speedRun", 1.0f);
+}
+
+struct FigureLooks {
+    MaterialRef limbs, legs, head, mark;
+};
+
+// The looks of the parts the torso does not wear; they show the torso's
+// material while it flashes, slows or dies.
+const FigureLooks& FigureLooksOf(int kind) {
+    static std::array<FigureLooks, kEnemyKindCount> all = [] {
+        std::array<FigureLooks, kEnemyKindCount> out;
+        for (int i = 0; i < kEnemyKindCount; ++i) {
+            const Kind& k = kKinds[i];
+            std::string n = k.name;
+            glm::vec4 c = k.color;
+            out[i] = {MakeMaterial(n + "Limbs", {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1.0f}),
+                      MakeMaterial(n + "Legs", {c.r * 0.45f + 0.05f, c.g * 0.45f + 0.05f, c.b * 0.45f + 0.05f, 1.0f}),
+                      MakeMaterial(n + "Head", glm::mix(c, glm::vec4(0.9f, 0.9f, 0.8f, 1.0f), 0.35f)),
+                      k.mark == Mark::Visor ? MakeMaterial(n + "Mark", {1.0f, 0.2f, 0.15f, 1.0f}, {0.9f, 0.1f, 0.05f})
+                                            : MakeMaterial(n + "Mark", {0.12f, 0.1f, 0.1f, 1.0f})};
+        }
+        return out;
+    }();
+    return all[kind - 1];
+}
+
+void AddMark(FigurePose& pose, GameObject& head, const Kind& k, const MaterialRef& look) {
+    auto piece = [&](const char* name, Primitive shape, glm::vec3 size, glm::vec3 at, glm::quat turn) {
+        GameObject* o = Child(head, name, at);
+        o->transform.localRotation = turn;
+        auto* r = o->AddComponent<MeshRenderer>(shape, look);
+        r->size = size;
+        pose.AddFollower(r);
+    };
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    switch (k.mark) {
+    case Mark::Crest:
+        piece("Crest", Primitive::Box, {0.07f, 0.14f, 0.3f}, {0.0f, 0.36f, -0.02f}, none);
+        break;
+    case Mark::Visor:
+        piece("Visor", Primitive::Box, {0.28f, 0.08f, 0.06f}, {0.0f, 0.2f, 0.17f}, none);
+        break;
+    case Mark::Antenna:
+        piece("Antenna", Primitive::Cylinder, {0.03f, 0.3f, 0.03f}, {0.1f, 0.45f, 0.0f}, none);
+        piece("AntennaTip", Primitive::Sphere, {0.08f, 0.08f, 0.08f}, {0.1f, 0.6f, 0.0f}, none);
+        break;
+    case Mark::Horns:
+        piece("HornLeft", Primitive::Cylinder, {0.07f, 0.28f, 0.07f}, {-0.15f, 0.36f, 0.0f},
+              glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+        piece("HornRight", Primitive::Cylinder, {0.07f, 0.28f, 0.07f}, {0.15f, 0.36f, 0.0f},
+              glm::angleAxis(-0.5f, glm::vec3(0, 0, 1)));
+        break;
+    case Mark::None:
+        break;
+    }
+}
+
+// The enemy's figure under a "Model" object scaled to the kind. Its torso is
+// the model renderer whose material tells the enemy's state; the other parts
+// follow that material. The figure is posed from the enemy's Animator:
+// running strides shorten with the run speed, the attack is an overhead
+// swing whose blow lands at the event, and the death tips it over and sinks it.
+MeshRenderer* BuildFigureOf(GameObject& root, int kind) {
+    const Kind& k = kKinds[kind - 1];
+    const FigureLooks& looks = FigureLooksOf(kind);
+    GameObject* modelObject = Child(root, "Model", glm::vec3(0.0f));
+    modelObject->transform.localScale = glm::vec3(k.scale);
+
+    auto* pose = root.AddComponent<FigurePose>();
+    // The hit squash tweens the model's scale.
+    pose->poseScale = false;
+    pose->MapState(Variable::AnimEnemyIdle, FigureMotion::Idle);
+    pose->MapState(Variable::AnimEnemyRun, FigureMotion::Walk, 1.0f, "speedRun");
+    pose->MapState(Variable::AnimEnemyAttack, FigureMotion::Swing);
+    pose->MapState(Variable::AnimEnemyDie, FigureMotion::DeathSink);
+
+    FigureBuild b;
+    const float w = k.bulk;
+    b.torso = {0.5f * w, 0.62f, 0.34f * std::sqrt(w)};
+    b.shoulder = {0.25f * w + 0.09f * w, 1.42f, 0.0f};
+    b.hip = {0.12f * w, 0.82f, 0.0f};
+    b.armWidth = 0.16f * w;
+    b.legWidth = 0.19f * w;
+    b.armLength = 0.66f;
+    b.headShape = k.head;
+    b.headSize = k.head == Primitive::Box ? glm::vec3(0.3f, 0.3f, 0.3f) : glm::vec3(0.34f);
+    // Arms hang a little out from the sides.
+    b.leftArmRest = glm::angleAxis(-0.12f, glm::vec3(0, 0, 1));
+    b.rightArmRest = glm::angleAxis(0.12f, glm::vec3(0, 0, 1));
+    b.torsoLook = MaterialsOf(kind).normal;
+    b.armLook = looks.limbs;
+    b.legLook = looks.legs;
+    b.headLook = looks.head;
+    b.handLook = looks.head;
+    b.handSize = 0.15f * w;
+    FigureParts parts = BuildFigure(*pose, *modelObject, b);
+    AddMark(*pose, *parts.head, k, looks.mark);
+    if (k.extra == Extra::Shoot) {
+        // The shooter's gun, in the right hand and pointing where the figure faces.
+        GameObject* gun = Child(*parts.rightArm, "Gun", {0.0f, -b.armLength + 0.1f, 0.0f});
+        gun->transform.localRotation = glm::inverse(b.rightArmRest);
+        static const MaterialRef metal = MakeMaterial("EnemyGun", {0.15f, 0.15f, 0.17f, 1.0f});
+        auto* r = gun->AddComponent<MeshRenderer>(Primitive::Box, metal);
+        r->size = {0.08f, 0.12f, 0.4f};
+        r->offset = {0.0f, 0.0f, 0.12f};
+        pose->AddFollower(r);
+    }
+    return parts.torso;
 }
 
 void BuildHealthBar(GameObject& root, EnemyComponent& enemy, float height) {
@@ -205,11 +321,7 @@ void BuildEnemy(GameObject& root, int kind) {
     shape->height = 1.8f * k.scale;
     shape->center = {0.0f, 0.9f * k.scale, 0.0f};
 
-    GameObject* modelObject = Child(root, "Model", glm::vec3(0.0f));
-    modelObject->transform.localScale = glm::vec3(k.scale);
-    auto* model = modelObject->AddComponent<MeshRenderer>(Primitive::Capsule, mats.normal);
-    model->size = {0.8f, 1.8f, 0.8f};
-    model->offset = {0.0f, 0.9f, 0.0f};
+    MeshRenderer* model = BuildFigureOf(root, kind);
 
     enemy->agent = agent;
     enemy->animator = anim;

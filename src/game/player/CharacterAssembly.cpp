@@ -1,5 +1,6 @@
 #include "game/player/CharacterAssembly.h"
 
+#include "engine/anim/FigurePose.h"
 #include "engine/core/GameObject.h"
 #include "game/player/CheckPosFoot.h"
 #include "game/player/GunController.h"
@@ -12,6 +13,9 @@ namespace fw {
 void AssembleCharacter(GameObject& player) {
     AssembleCharacterBody(player);
     AssembleWeaponSet(player);
+    // Every model holds the one weapon set; only the model worn poses it.
+    if (GameObject* held = player.Find("WeaponModels"))
+        for (FigurePose* pose : player.GetComponentsInChildren<FigurePose>(true)) pose->SetPart(FigurePart::Held, held);
     auto* gun = player.GetComponent<GunController>();
     if (!gun) return;
     auto* manager = player.GetComponent<PlayerManager>();

@@ -1,4 +1,6 @@
 #include "engine/anim/Animator.h"
+#include "engine/anim/FigureBuilder.h"
+#include "engine/anim/FigurePose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterMover.h"
@@ -122,16 +124,96 @@ void AddTriggers(GameObject& player, PlayerManager& manager) {
     bodyVolume->isTrigger = true;
 }
 
-void AddSkins(GameObject& player, SkinManager& skins) {
+enum class Gear { None, Helmet, Cap, Visor, Crest };
+
+// What sets the eight models apart besides their colour: up to two pieces of headgear.
+constexpr std::array<std::array<Gear, 2>, 8> kModelGear = {{
+    {Gear::Helmet, Gear::None},
+    {Gear::Cap, Gear::None},
+    {Gear::Helmet, Gear::None},
+    {Gear::Helmet, Gear::Visor},
+    {Gear::Crest, Gear::None},
+    {Gear::Cap, Gear::None},
+    {Gear::Visor, Gear::None},
+    {Gear::Helmet, Gear::Crest},
+}};
+constexpr glm::vec4 kSkinTone{0.93f, 0.76f, 0.60f, 1.0f};
+// The grip of the held weapon and where the other hand steadies it, in the character's space.
+constexpr glm::vec3 kGrip{0.25f, 1.0f, 0.38f};
+constexpr glm::vec3 kSupport{0.08f, 1.0f, 0.4f};
+
+glm::vec4 Shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void AddGear(GameObject& head, Gear gear, const MaterialRef& look, const MaterialRef& dark) {
+    auto piece = [&](const char* name, Primitive shape, const MaterialRef& m, glm::vec3 size, glm::vec3 at) {
+        auto* r = Child(head, name, at)->AddComponent<MeshRenderer>(shape, m);
+        r->size = size;
+    };
+    switch (gear) {
+    case Gear::Helmet:
+        piece("Helmet", Primitive::Sphere, look, {0.39f, 0.26f, 0.39f}, {0.0f, 0.26f, -0.01f});
+        break;
+    case Gear::Cap:
+        piece("Cap", Primitive::Cylinder, look, {0.35f, 0.1f, 0.35f}, {0.0f, 0.33f, 0.0f});
+        piece("Brim", Primitive::Box, dark, {0.26f, 0.03f, 0.16f}, {0.0f, 0.29f, 0.19f});
+        break;
+    case Gear::Visor:
+        piece("Visor", Primitive::Box, dark, {0.3f, 0.08f, 0.08f}, {0.0f, 0.2f, 0.15f});
+        break;
+    case Gear::Crest:
+        piece("Crest", Primitive::Box, dark, {0.06f, 0.14f, 0.3f}, {0.0f, 0.38f, -0.02f});
+        break;
+    case Gear::None:
+        break;
+    }
+}
+
+// One model: a figure of boxes and capsules posed from the character's
+// Animator. Layer 0 carries the upper body (aim, fire), layer 1 the legs and
+// the body's bob (walk), as the controller plays them.
+GameObject* AddModel(GameObject& root, size_t i, Animator& animator, MeshRenderer*& torso) {
+    std::string name = "Skin" + std::to_string(i);
+    GameObject* model = Child(root, name, glm::vec3(0.0f), false);
+    auto* pose = model->AddComponent<FigurePose>();
+    pose->animator = &animator;
+    pose->MapState(Variable::AnimIdle, FigureMotion::Idle);
+    pose->MapState(Variable::AnimMove, FigureMotion::Walk);
+    pose->MapState(Variable::AnimAK47Fire, FigureMotion::Fire);
+    pose->MapState(Variable::AnimFallStart, FigureMotion::FallStart);
+    pose->MapState(Variable::AnimFallEnd, FigureMotion::FallEnd);
+    pose->DriveParts(1, {FigurePart::Body, FigurePart::LeftLeg, FigurePart::RightLeg});
+
+    const glm::vec4 colour = kModelColours[i];
+    FigureBuild b;
+    b.torsoLook = MakeMaterial(name, colour);
+    b.armLook = b.torsoLook;
+    b.legLook = MakeMaterial(name + "Legs", Shade(colour, 0.45f) + glm::vec4(0.06f, 0.06f, 0.06f, 0.0f));
+    b.hipLook = MakeMaterial(name + "Belt", {0.12f, 0.1f, 0.08f, 1.0f});
+    static const MaterialRef skin = MakeMaterial("SkinTone", kSkinTone);
+    b.headLook = skin;
+    b.handLook = skin;
+    b.handSize = 0.13f;
+    b.armLength = 0.66f;
+    b.onlyArmsFollow = true;
+    b.leftArmRest = Reaching({-b.shoulder.x, b.shoulder.y, b.shoulder.z}, kSupport);
+    b.rightArmRest = Reaching(b.shoulder, kGrip);
+    GameObject* body = Child(*model, "Body", glm::vec3(0.0f));
+    FigureParts parts = BuildFigure(*pose, *body, b);
+    torso = parts.torso;
+
+    MaterialRef gear = MakeMaterial(name + "Gear", Shade(colour, 0.75f));
+    MaterialRef dark = MakeMaterial(name + "GearDark", {0.12f, 0.12f, 0.15f, 1.0f});
+    for (Gear g : kModelGear[i]) AddGear(*parts.head, g, gear, dark);
+    return model;
+}
+
+void AddSkins(GameObject& player, SkinManager& skins, Animator& animator) {
     GameObject* root = Child(player, "Skins", glm::vec3(0.0f));
     for (size_t i = 0; i < kModelColours.size(); ++i) {
-        std::string name = "Skin" + std::to_string(i);
-        GameObject* model = Child(*root, name, glm::vec3(0.0f), false);
-        auto* mesh = model->AddComponent<MeshRenderer>(Primitive::Capsule, MakeMaterial(name, kModelColours[i]));
-        mesh->size = {2.0f * kRadius, kHeight, 2.0f * kRadius};
-        mesh->offset = {0.0f, kHeight / 2.0f, 0.0f};
-        skins.listNewSKin.push_back(model);
-        if (i == 0) skins.skinnedMeshRenderer = mesh;
+        MeshRenderer* torso = nullptr;
+        skins.listNewSKin.push_back(AddModel(*root, i, animator, torso));
+        // The torso of model 0 wears the variants; its sleeves follow it.
+        if (i == 0) skins.skinnedMeshRenderer = torso;
     }
     for (size_t i = 0; i < kVariantColours.size(); ++i) {
         std::string name = "Skin" + std::to_string(i + kModelColours.size());
@@ -162,7 +244,7 @@ void AssembleCharacterBody(GameObject& player) {
     auto* skins = player.AddComponent<SkinManager>();
     skins->_playerManager = manager;
     skins->_playerController = controller;
-    AddSkins(player, *skins);
+    AddSkins(player, *skins, *animator);
 }
 
 } // namespace fw

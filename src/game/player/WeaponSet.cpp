@@ -40,35 +40,194 @@ GameObject* Volume(GameObject& parent, const char* tag, glm::vec3 local) {
     return o;
 }
 
-struct GunLook {
+// How a piece of a weapon model is painted: the gun's own colour, that colour
+// glowing, or one of the shared finishes.
+enum class Paint { Own, Glow, Metal, Wood, Black, Silver };
+// Which way a round piece (cylinder, capsule) runs; boxes and spheres ignore it.
+enum class Run { Up, Forward, Across };
+
+struct Piece {
     Primitive shape;
     glm::vec3 size;
-    glm::vec4 color;
+    glm::vec3 at; // from the grip; +z is the muzzle's way
+    Paint paint = Paint::Own;
+    Run run = Run::Forward;
 };
 
-// One look per gun id, in id order; sizes in metres, held in front of the chest.
-constexpr GunLook kGunLooks[GunController::kGunCount] = {
-    {Primitive::Box, {0.08f, 0.12f, 0.7f}, {0.25f, 0.25f, 0.25f, 1}},    // 1 rifle
-    {Primitive::Cylinder, {0.12f, 0.6f, 0.12f}, {0.3f, 0.9f, 1.0f, 1}},  // 2 laser
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {0.9f, 0.35f, 0.1f, 1}},      // 3 lava
-    {Primitive::Box, {0.12f, 0.14f, 0.65f}, {0.45f, 0.3f, 0.2f, 1}},     // 4 shotgun
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {1.0f, 0.5f, 0.1f, 1}},       // 5 fire ball
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {0.6f, 0.85f, 1.0f, 1}},      // 6 freezer
-    {Primitive::Cylinder, {0.2f, 0.7f, 0.2f}, {0.35f, 0.35f, 0.4f, 1}},  // 7 gatling
-    {Primitive::Cylinder, {0.18f, 0.8f, 0.18f}, {0.3f, 0.4f, 0.3f, 1}},  // 8 launcher
-    {Primitive::Box, {0.06f, 0.1f, 1.0f}, {0.2f, 0.2f, 0.15f, 1}},       // 9 sniper
-    {Primitive::Cylinder, {0.16f, 0.6f, 0.16f}, {0.8f, 0.2f, 0.1f, 1}},  // 10 flame thrower
-    {Primitive::Cylinder, {0.22f, 0.9f, 0.22f}, {0.3f, 0.45f, 0.2f, 1}}, // 11 rocket
-    {Primitive::Box, {0.04f, 0.06f, 0.9f}, {0.85f, 0.85f, 0.9f, 1}},     // 12 katana
-    {Primitive::Cylinder, {0.06f, 0.9f, 0.06f}, {0.3f, 1.0f, 0.4f, 1}},  // 13 light saber
-    {Primitive::Sphere, {0.3f, 0.3f, 0.3f}, {0.9f, 0.1f, 0.1f, 1}},      // 14 boxing glove
-    {Primitive::Wedge, {0.1f, 0.5f, 0.9f}, {0.25f, 0.1f, 0.35f, 1}},     // 15 reaper
-    {Primitive::Cylinder, {0.12f, 0.6f, 0.12f}, {0.6f, 0.6f, 1.0f, 1}},  // 16 lightning
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {0.5f, 0.9f, 0.2f, 1}},       // 17 acid
-    {Primitive::Cylinder, {0.26f, 1.0f, 0.26f}, {0.2f, 0.3f, 0.2f, 1}},  // 18 big rocket
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {0.7f, 0.3f, 1.0f, 1}},       // 19 plasma
-    {Primitive::Box, {0.14f, 0.16f, 0.6f}, {1.0f, 0.85f, 0.3f, 1}},      // 20 sun
+struct GunLook {
+    glm::vec4 color;
+    int count;
+    Piece pieces[4];
 };
+
+using P = Primitive;
+// One model per gun id, in id order, one to four pieces each; sizes in metres.
+const GunLook kGunLooks[GunController::kGunCount] = {
+    // 1 assault rifle: receiver, barrel, magazine, stock
+    {{0.3f, 0.32f, 0.25f, 1},
+     4,
+     {{P::Box, {0.08f, 0.13f, 0.46f}, {0, 0.02f, 0.12f}},
+      {P::Cylinder, {0.04f, 0.3f, 0.04f}, {0, 0.04f, 0.48f}, Paint::Metal},
+      {P::Box, {0.05f, 0.16f, 0.08f}, {0, -0.1f, 0.16f}, Paint::Black},
+      {P::Box, {0.07f, 0.11f, 0.2f}, {0, -0.01f, -0.18f}, Paint::Wood}}},
+    // 2 laser beam: a tube with a glowing emitter and a fin
+    {{0.3f, 0.9f, 1.0f, 1},
+     3,
+     {{P::Cylinder, {0.11f, 0.45f, 0.11f}, {0, 0.02f, 0.15f}, Paint::Silver},
+      {P::Sphere, {0.12f, 0.12f, 0.12f}, {0, 0.02f, 0.42f}, Paint::Glow},
+      {P::Box, {0.22f, 0.02f, 0.14f}, {0, 0.02f, 0.02f}}}},
+    // 3 lava blaster: a squat body, a wide glowing bore and a fuel bulb on top
+    {{0.95f, 0.35f, 0.08f, 1},
+     3,
+     {{P::Box, {0.15f, 0.16f, 0.38f}, {0, 0.02f, 0.1f}, Paint::Black},
+      {P::Cylinder, {0.13f, 0.2f, 0.13f}, {0, 0.03f, 0.38f}, Paint::Glow},
+      {P::Sphere, {0.13f, 0.13f, 0.13f}, {0, 0.14f, 0.02f}}}},
+    // 4 shotgun: wooden stock, a wide barrel and its pump
+    {{0.5f, 0.32f, 0.18f, 1},
+     3,
+     {{P::Box, {0.09f, 0.12f, 0.4f}, {0, 0.0f, -0.04f}, Paint::Wood},
+      {P::Cylinder, {0.12f, 0.44f, 0.12f}, {0, 0.04f, 0.36f}, Paint::Metal},
+      {P::Box, {0.13f, 0.08f, 0.14f}, {0, -0.03f, 0.3f}}}},
+    // 5 fire-ball cannon: a drum and a flared muzzle
+    {{1.0f, 0.5f, 0.1f, 1},
+     3,
+     {{P::Cylinder, {0.17f, 0.34f, 0.17f}, {0, 0.03f, 0.12f}},
+      {P::Cylinder, {0.22f, 0.1f, 0.22f}, {0, 0.03f, 0.34f}, Paint::Metal},
+      {P::Sphere, {0.1f, 0.1f, 0.1f}, {0, 0.03f, 0.4f}, Paint::Glow}}},
+    // 6 freezer: a pale body with a frosted canister on top
+    {{0.6f, 0.85f, 1.0f, 1},
+     3,
+     {{P::Box, {0.13f, 0.14f, 0.46f}, {0, 0.02f, 0.14f}, Paint::Silver},
+      {P::Cylinder, {0.12f, 0.2f, 0.12f}, {0, 0.16f, 0.06f}, Paint::Glow, Run::Up},
+      {P::Cylinder, {0.08f, 0.16f, 0.08f}, {0, 0.02f, 0.44f}}}},
+    // 7 gatling: three barrels round a drum
+    {{0.35f, 0.35f, 0.42f, 1},
+     4,
+     {{P::Cylinder, {0.2f, 0.22f, 0.2f}, {0, 0.03f, 0.04f}},
+      {P::Cylinder, {0.05f, 0.55f, 0.05f}, {0, 0.09f, 0.38f}, Paint::Metal},
+      {P::Cylinder, {0.05f, 0.55f, 0.05f}, {-0.05f, 0.0f, 0.38f}, Paint::Metal},
+      {P::Cylinder, {0.05f, 0.55f, 0.05f}, {0.05f, 0.0f, 0.38f}, Paint::Metal}}},
+    // 8 missile pod: a square pod on the shoulder with two warheads showing
+    {{0.3f, 0.42f, 0.28f, 1},
+     3,
+     {{P::Box, {0.24f, 0.22f, 0.36f}, {0.12f, 0.5f, -0.15f}},
+      {P::Sphere, {0.09f, 0.09f, 0.09f}, {0.06f, 0.5f, 0.04f}, Paint::Glow},
+      {P::Sphere, {0.09f, 0.09f, 0.09f}, {0.18f, 0.5f, 0.04f}, Paint::Glow}}},
+    // 9 sniper: a long thin barrel, a slim body and a scope
+    {{0.22f, 0.24f, 0.16f, 1},
+     3,
+     {{P::Box, {0.06f, 0.1f, 0.42f}, {0, 0.0f, 0.02f}},
+      {P::Cylinder, {0.03f, 0.6f, 0.03f}, {0, 0.02f, 0.5f}, Paint::Black},
+      {P::Cylinder, {0.05f, 0.2f, 0.05f}, {0, 0.1f, 0.06f}, Paint::Metal}}},
+    // 10 flame thrower: a red tube, a wide nozzle and its pilot flame
+    {{0.8f, 0.2f, 0.1f, 1},
+     3,
+     {{P::Cylinder, {0.11f, 0.44f, 0.11f}, {0, 0.02f, 0.12f}},
+      {P::Cylinder, {0.16f, 0.1f, 0.16f}, {0, 0.02f, 0.38f}, Paint::Black},
+      {P::Sphere, {0.06f, 0.06f, 0.06f}, {0, -0.05f, 0.42f}, Paint::Glow}}},
+    // 11 seeker rockets: a launcher tube over the shoulder with a sight
+    {{0.3f, 0.45f, 0.2f, 1},
+     3,
+     {{P::Cylinder, {0.18f, 0.85f, 0.18f}, {0.12f, 0.5f, -0.2f}},
+      {P::Cylinder, {0.22f, 0.06f, 0.22f}, {0.12f, 0.5f, 0.22f}, Paint::Black},
+      {P::Box, {0.05f, 0.1f, 0.08f}, {0.0f, 0.52f, -0.05f}, Paint::Metal}}},
+    // 12 katana: a long blade, a guard and a bound grip
+    {{0.85f, 0.85f, 0.9f, 1},
+     3,
+     {{P::Box, {0.025f, 0.06f, 0.8f}, {0, 0.02f, 0.5f}, Paint::Silver},
+      {P::Box, {0.16f, 0.05f, 0.04f}, {0, 0.02f, 0.08f}, Paint::Black},
+      {P::Cylinder, {0.045f, 0.18f, 0.045f}, {0, 0.02f, -0.02f}}}},
+    // 13 light saber: a silver hilt and a glowing blade
+    {{0.3f, 1.0f, 0.4f, 1},
+     2,
+     {{P::Cylinder, {0.05f, 0.22f, 0.05f}, {0, 0.02f, 0.0f}, Paint::Silver},
+      {P::Capsule, {0.055f, 0.9f, 0.055f}, {0, 0.02f, 0.56f}, Paint::Glow}}},
+    // 14 boxing gloves: one on each hand, with white cuffs
+    {{0.9f, 0.1f, 0.1f, 1},
+     4,
+     {{P::Sphere, {0.2f, 0.19f, 0.23f}, {0.02f, -0.04f, 0.05f}},
+      {P::Sphere, {0.2f, 0.19f, 0.23f}, {-0.19f, -0.04f, 0.07f}},
+      {P::Cylinder, {0.13f, 0.07f, 0.13f}, {0.02f, -0.04f, -0.07f}, Paint::Silver},
+      {P::Cylinder, {0.13f, 0.07f, 0.13f}, {-0.19f, -0.04f, -0.05f}, Paint::Silver}}},
+    // 15 reaper: a long staff with a curved blade at its head
+    {{0.35f, 0.12f, 0.5f, 1},
+     3,
+     {{P::Cylinder, {0.04f, 1.1f, 0.04f}, {0, 0.15f, 0.05f}, Paint::Black, Run::Up},
+      {P::Wedge, {0.04f, 0.16f, 0.5f}, {0, 0.64f, 0.28f}, Paint::Glow},
+      {P::Sphere, {0.07f, 0.07f, 0.07f}, {0, 0.7f, 0.05f}}}},
+    // 16 chain lightning: a rod with two glowing coils
+    {{0.55f, 0.6f, 1.0f, 1},
+     3,
+     {{P::Cylinder, {0.06f, 0.5f, 0.06f}, {0, 0.02f, 0.14f}, Paint::Metal},
+      {P::Sphere, {0.13f, 0.13f, 0.13f}, {0, 0.02f, 0.22f}, Paint::Glow},
+      {P::Sphere, {0.13f, 0.13f, 0.13f}, {0, 0.02f, 0.4f}, Paint::Glow}}},
+    // 17 acid rifle: a green body, a bubbling tank and a short bore
+    {{0.5f, 0.9f, 0.2f, 1},
+     3,
+     {{P::Box, {0.1f, 0.13f, 0.44f}, {0, 0.0f, 0.1f}, Paint::Metal},
+      {P::Sphere, {0.15f, 0.15f, 0.15f}, {0, 0.12f, 0.04f}, Paint::Glow},
+      {P::Cylinder, {0.07f, 0.18f, 0.07f}, {0, 0.01f, 0.4f}}}},
+    // 18 big rockets: twin wide tubes over the shoulder
+    {{0.22f, 0.32f, 0.22f, 1},
+     3,
+     {{P::Cylinder, {0.2f, 0.95f, 0.2f}, {0.06f, 0.5f, -0.2f}},
+      {P::Cylinder, {0.2f, 0.95f, 0.2f}, {0.26f, 0.5f, -0.2f}},
+      {P::Box, {0.34f, 0.06f, 0.1f}, {0.16f, 0.5f, -0.2f}, Paint::Black}}},
+    // 19 plasma repeater: a violet body with two glowing rings on its barrel
+    {{0.7f, 0.3f, 1.0f, 1},
+     4,
+     {{P::Box, {0.12f, 0.14f, 0.4f}, {0, 0.02f, 0.06f}, Paint::Black},
+      {P::Cylinder, {0.06f, 0.32f, 0.06f}, {0, 0.03f, 0.38f}},
+      {P::Cylinder, {0.13f, 0.03f, 0.13f}, {0, 0.03f, 0.3f}, Paint::Glow},
+      {P::Cylinder, {0.13f, 0.03f, 0.13f}, {0, 0.03f, 0.44f}, Paint::Glow}}},
+    // 20 sun cannon: a golden barrel that ends in a small glowing sun
+    {{1.0f, 0.8f, 0.25f, 1},
+     3,
+     {{P::Cylinder, {0.13f, 0.42f, 0.13f}, {0, 0.03f, 0.12f}},
+      {P::Sphere, {0.21f, 0.21f, 0.21f}, {0, 0.03f, 0.42f}, Paint::Glow},
+      {P::Box, {0.06f, 0.12f, 0.1f}, {0, -0.07f, -0.02f}, Paint::Black}}},
+};
+
+MaterialRef PaintOf(Paint paint, const MaterialRef& own, const MaterialRef& glow) {
+    static const MaterialRef metal = MakeMaterial("GunMetal", {0.32f, 0.33f, 0.36f, 1});
+    static const MaterialRef wood = MakeMaterial("GunWood", {0.45f, 0.28f, 0.15f, 1});
+    static const MaterialRef black = MakeMaterial("GunBlack", {0.08f, 0.08f, 0.09f, 1});
+    static const MaterialRef silver = MakeMaterial("GunSilver", {0.8f, 0.82f, 0.86f, 1});
+    switch (paint) {
+    case Paint::Own:
+        return own;
+    case Paint::Glow:
+        return glow;
+    case Paint::Metal:
+        return metal;
+    case Paint::Wood:
+        return wood;
+    case Paint::Black:
+        return black;
+    case Paint::Silver:
+        return silver;
+    }
+    return own;
+}
+
+GameObject* GunModel(GameObject& models, int id) {
+    const GunLook& look = kGunLooks[id - 1];
+    std::string name = "Gun" + std::to_string(id);
+    GameObject* gun = Part(models, name, glm::vec3(0.0f), false);
+    MaterialRef own = MakeMaterial(name, look.color);
+    MaterialRef glow = MakeMaterial(name + "Glow", look.color, glm::vec3(look.color) * 0.9f);
+    for (int i = 0; i < look.count; ++i) {
+        const Piece& p = look.pieces[i];
+        GameObject* piece = Part(*gun, name + "Piece" + std::to_string(i), p.at);
+        piece->AddComponent<MeshRenderer>(p.shape, PaintOf(p.paint, own, glow))->size = p.size;
+        bool round = p.shape == Primitive::Cylinder || p.shape == Primitive::Capsule;
+        if (round && p.run == Run::Forward)
+            piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        else if (round && p.run == Run::Across)
+            piece->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    }
+    return gun;
+}
 
 } // namespace
 
@@ -83,18 +242,16 @@ void AssembleWeaponSet(GameObject& player) {
 
     GameObject* models = Part(player, "WeaponModels", {0.25f, 1.05f, 0.35f});
     std::vector<GameObject*> guns;
-    for (int id = 1; id <= GunController::kGunCount; ++id) {
-        const GunLook& look = kGunLooks[id - 1];
-        GameObject* gun = Part(*models, "Gun" + std::to_string(id), glm::vec3(0.0f), false);
-        auto* mesh = gun->AddComponent<MeshRenderer>(look.shape, MakeMaterial("Gun" + std::to_string(id), look.color));
-        mesh->size = look.size;
-        if (look.shape == Primitive::Cylinder)
-            gun->transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-        guns.push_back(gun);
-    }
-    GameObject* tank = Part(player, "ThrowerTank", {0.0f, 1.1f, -0.35f}, false);
-    tank->AddComponent<MeshRenderer>(Primitive::Cylinder, MakeMaterial("ThrowerTank", {0.7f, 0.15f, 0.1f, 1}))->size = {
-        0.3f, 0.6f, 0.3f};
+    for (int id = 1; id <= GunController::kGunCount; ++id) guns.push_back(GunModel(*models, id));
+    // The flame thrower's fuel on the back: a tank with a domed cap and a valve.
+    GameObject* tank = Part(player, "ThrowerTank", {0.0f, 1.12f, -0.31f}, false);
+    MaterialRef fuel = MakeMaterial("ThrowerTank", {0.7f, 0.15f, 0.1f, 1});
+    tank->AddComponent<MeshRenderer>(Primitive::Cylinder, fuel)->size = {0.26f, 0.5f, 0.26f};
+    Part(*tank, "ThrowerTankCap", {0.0f, 0.25f, 0.0f})->AddComponent<MeshRenderer>(Primitive::Sphere, fuel)->size = {
+        0.26f, 0.14f, 0.26f};
+    Part(*tank, "ThrowerTankValve", {0.0f, 0.33f, 0.0f})
+        ->AddComponent<MeshRenderer>(Primitive::Cylinder, MakeMaterial("ThrowerValve", {0.3f, 0.3f, 0.32f, 1}))
+        ->size = {0.07f, 0.06f, 0.07f};
 
     auto* gc = player.AddComponent<GunController>();
     gc->listGun = guns;
