@@ -158,9 +158,9 @@ void AddFlameLook(GameObject& volume, float length) {
     };
     // From the nozzle end of the volume to its far end.
     const Tongue tongues[] = {
-        {0.05f, {1.0f, 0.95f, 0.55f, 0.95f}, 0.22f, 0.4f}, {0.25f, {1.0f, 0.80f, 0.25f, 0.9f}, 0.35f, 0.6f},
-        {0.45f, {1.0f, 0.60f, 0.12f, 0.85f}, 0.50f, 0.8f}, {0.65f, {1.0f, 0.42f, 0.08f, 0.8f}, 0.65f, 1.0f},
-        {0.85f, {0.90f, 0.25f, 0.05f, 0.7f}, 0.80f, 1.2f}, {1.00f, {0.55f, 0.18f, 0.08f, 0.5f}, 0.90f, 1.3f},
+        {0.05f, {1.0f, 0.95f, 0.55f, 0.95f}, 0.22f, 0.8f}, {0.25f, {1.0f, 0.80f, 0.25f, 0.9f}, 0.35f, 1.2f},
+        {0.45f, {1.0f, 0.60f, 0.12f, 0.85f}, 0.50f, 1.6f}, {0.65f, {1.0f, 0.42f, 0.08f, 0.8f}, 0.65f, 2.0f},
+        {0.85f, {0.90f, 0.25f, 0.05f, 0.7f}, 0.80f, 2.4f}, {1.00f, {0.55f, 0.18f, 0.08f, 0.5f}, 0.90f, 2.6f},
     };
     Scene* scene = volume.scene();
     if (!scene)
@@ -173,7 +173,7 @@ void AddFlameLook(GameObject& volume, float length) {
         e->color = t.color;
         e->size = t.size;
         e->speed = t.speed;
-        e->rate = 30.0f;
+        e->rate = 40.0f;
         e->lifetime = 0.3f;
         e->loop = true;
         o->AddComponent<PlayWhenShown>();

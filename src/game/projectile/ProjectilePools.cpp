@@ -134,7 +134,8 @@ Effects Projectile(GameObject& root, const std::string& name, const ShotLook& lo
     if (look.trailSize > 0.0f) {
         glm::vec4 trail = look.color;
         trail.a = 0.8f;
-        Emitter(*e.flight, trail, look.trailSize, 40.0f, 0.2f, 0.4f, true);
+        // A halo of sparks that reaches past the shot's own body.
+        Emitter(*e.flight, trail, look.trailSize, 40.0f, 0.25f, 1.4f, true);
         e.flight->AddComponent<PlayWhenShown>();
     }
     e.muzzle = Burst(root, "MuzzleParticle", kMuzzleColor, 0.12f, 2.5f, muzzleFlash, 0.35f, 0.05f);
@@ -318,8 +319,8 @@ Template Thunder() {
     return Template{"BulletThunder", [](GameObject& root) {
                         auto* bolt = root.AddComponent<BulletThunder>();
                         bolt->line = root.AddComponent<LineRenderer>();
-                        bolt->line->color = {0.75f, 0.8f, 1.0f, 1};
-                        bolt->line->width = 0.12f;
+                        bolt->line->color = {0.85f, 0.9f, 1.0f, 1};
+                        bolt->line->width = 0.16f;
                         bolt->line->points.reserve(BulletThunder::kSegments + 1);
                         bolt->pos1 = Child(root, "pos1");
                         bolt->pos2 = Child(root, "pos2");
@@ -376,9 +377,9 @@ Template Acid() {
 
 Template Marker() {
     return Template{"HitEffect", [](GameObject& root) {
-                        Look(root, Primitive::Sphere, glm::vec3(0.35f), {1.0f, 0.35f, 0.25f, 1}, "HitMarker",
+                        Look(root, Primitive::Sphere, glm::vec3(0.5f), {1.0f, 0.35f, 0.25f, 1}, "HitMarker",
                              {0.9f, 0.3f, 0.2f});
-                        Emitter(root, {1.0f, 0.85f, 0.5f, 1}, 0.2f, 100.0f, 0.3f, 3.0f, false, 0.1f);
+                        Emitter(root, {1.0f, 0.9f, 0.5f, 1}, 0.3f, 100.0f, 0.35f, 3.5f, false, 0.12f);
                         root.AddComponent<PlayWhenShown>();
                         root.AddComponent<HitEffect>();
                     }};
