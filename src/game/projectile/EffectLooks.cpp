@@ -74,6 +74,8 @@ std::vector<MaterialRef> SwellFade::MakeFades(const std::string& name, glm::vec4
 
 void SwellFade::OnEnable() {
     shownAt_ = Time::time;
+    if (mesh)
+        mesh->SetEnabled(true);
     LateUpdate();
 }
 
@@ -88,6 +90,9 @@ void SwellFade::LateUpdate() {
         auto step = std::min(fades.size() - 1, static_cast<size_t>(k * static_cast<float>(fades.size())));
         mesh->material = fades[step];
     }
+    // Spent: the last faint step would otherwise hang on while its object stays shown.
+    if (k >= 1.0f && mesh->enabled())
+        mesh->SetEnabled(false);
 }
 
 void Pulse::Awake() {

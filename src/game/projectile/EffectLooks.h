@@ -58,7 +58,7 @@ public:
 
 // A blast or glow that swells and fades over `duration` from each showing: its
 // mesh grows from `fromSize` to `toSize` and steps through `fades`, materials
-// made once from opaque to clear.
+// made once from opaque to clear; then the mesh is off until the next showing.
 class SwellFade : public Component {
 public:
     MeshRenderer* mesh = nullptr;
