@@ -97,7 +97,7 @@ constexpr glm::vec4 kMuzzleColor{1.0f, 0.85f, 0.45f, 1.0f};
 GameObject* Burst(GameObject& root, const char* name, glm::vec4 color, float size, float speed,
                   const MaterialRef& flashMaterial, float flashSize, float flashTime) {
     GameObject* o = Child(root, name, false);
-    Emitter(*o, color, size, 120.0f, 0.3f, speed, false, 0.1f);
+    Emitter(*o, color, size, 80.0f, 0.3f, speed, false, 0.1f);
     auto* burst = o->AddComponent<EffectBurst>();
     burst->flash = Look(*o, Primitive::Sphere, glm::vec3(flashSize), flashMaterial);
     burst->flashTime = flashTime;
@@ -135,7 +135,7 @@ Effects Projectile(GameObject& root, const std::string& name, const ShotLook& lo
         glm::vec4 trail = look.color;
         trail.a = 0.8f;
         // A halo of sparks that reaches past the shot's own body.
-        Emitter(*e.flight, trail, look.trailSize, 40.0f, 0.25f, 1.4f, true);
+        Emitter(*e.flight, trail, look.trailSize, 24.0f, 0.25f, 1.4f, true);
         e.flight->AddComponent<PlayWhenShown>();
     }
     e.muzzle = Burst(root, "MuzzleParticle", kMuzzleColor, 0.12f, 2.5f, muzzleFlash, 0.35f, 0.05f);

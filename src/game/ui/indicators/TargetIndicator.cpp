@@ -22,6 +22,8 @@ constexpr glm::vec2 kArrowSize{70.0f, 70.0f};
 constexpr glm::vec2 kBossIconSize{60.0f, 60.0f};
 constexpr float kArrowTip = 22.0f;
 constexpr float kArrowWing = 16.0f;
+// How far the chevron's farthest corner lies from its centre.
+constexpr float kArrowReach = 46.0f;
 
 void Shown(UIElement* e, bool shown) {
     if (e) e->SetActive(shown);
@@ -186,7 +188,8 @@ std::array<glm::vec2, TargetIndicator::kArrowPieces> TargetIndicator::ArrowLayou
     // Reference y grows downwards: pointing up is (0, -1), and an anticlockwise turn goes left.
     glm::vec2 along{-std::sin(a), -std::cos(a)};
     glm::vec2 across{along.y, -along.x};
-    constexpr float kTip = 24.0f, kStep = 15.0f;
+    // The tip sits at the indicator's point and the wings trail inwards from it.
+    constexpr float kTip = 8.0f, kStep = 15.0f;
     std::array<glm::vec2, kArrowPieces> out{};
     out[0] = along * kTip;
     for (int row = 1; row <= 2; ++row) {
@@ -208,6 +211,14 @@ void TargetIndicator::PointArrow() {
     std::array<glm::vec2, kArrowPieces> at = ArrowLayout(arrowAngle);
     for (size_t i = 0; i < at.size(); ++i)
         if (Image* piece = arrowPieces[i]) piece->anchoredPosition = at[i];
+    // Near a corner the chevron would hang over the edge; it moves in just enough to be whole.
+    const UIElement* root = root_.Get();
+    if (!root || !OffScreenTargetIndicator) return;
+    glm::vec2 point = root->anchoredPosition + canvasRect.min;
+    glm::vec2 margin(kArrowReach);
+    glm::vec2 low = canvasRect.min + margin;
+    glm::vec2 inside = glm::clamp(point, low, glm::max(canvasRect.max() - margin, low));
+    OffScreenTargetIndicator->anchoredPosition = inside - point;
 }
 
 void TargetIndicator::ShowDistance() {
