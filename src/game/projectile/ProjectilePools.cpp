@@ -319,7 +319,7 @@ Template Thunder() {
     return Template{"BulletThunder", [](GameObject& root) {
                         auto* bolt = root.AddComponent<BulletThunder>();
                         bolt->line = root.AddComponent<LineRenderer>();
-                        bolt->line->color = {0.85f, 0.9f, 1.0f, 1};
+                        bolt->line->color = {0.5f, 0.6f, 1.0f, 1};
                         bolt->line->width = 0.16f;
                         bolt->line->points.reserve(BulletThunder::kSegments + 1);
                         bolt->pos1 = Child(root, "pos1");
