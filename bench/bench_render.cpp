@@ -16,6 +16,7 @@
 #include "game/data/ObjectPool.h"
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
+#include "game/projectile/BulletThunder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,6 +131,11 @@ void BM_GatherBusyStage(benchmark::State& state) {
             GameObject* o = t->Instantiate(s);
             o->transform.SetPosition({i * 4.0f - 8.0f, 0.0f, 10.0f});
             o->SetActive(true);
+            if (auto* bolt = o->GetComponent<BulletThunder>()) {
+                bolt->StartInit();
+                bolt->pos2->transform.SetPosition({i * 4.0f - 6.0f, 1.0f, 14.0f});
+                bolt->LateUpdate();
+            }
         }
     // A tenth of a second in, every emitter is in full flow.
     Time::time += 0.1;
