@@ -20,10 +20,13 @@ namespace {
 constexpr glm::vec2 kMarkerSize{80.0f, 80.0f};
 constexpr glm::vec2 kArrowSize{70.0f, 70.0f};
 constexpr glm::vec2 kBossIconSize{60.0f, 60.0f};
-constexpr float kArrowTip = 22.0f;
-constexpr float kArrowWing = 16.0f;
+constexpr float kArrowTip = 30.0f;
+constexpr float kArrowWing = 24.0f;
+constexpr float kArrowStep = 20.0f;
 // How far the chevron's farthest corner lies from its centre.
-constexpr float kArrowReach = 46.0f;
+constexpr float kArrowReach = 64.0f;
+constexpr glm::vec2 kDistanceSize{160.0f, 50.0f};
+constexpr glm::vec2 kDistanceBelow{0.0f, 70.0f};
 
 void Shown(UIElement* e, bool shown) {
     if (e) e->SetActive(shown);
@@ -73,8 +76,8 @@ void TargetIndicator::Build(Canvas& canvas) {
     }
     PointArrow();
     textDistance = root->AddChild<Text>("textDistance");
-    textDistance->sizeDelta = {160.0f, 50.0f};
-    textDistance->anchoredPosition = {0.0f, 70.0f};
+    textDistance->sizeDelta = kDistanceSize;
+    textDistance->anchoredPosition = kDistanceBelow;
     textDistance->fontSize = 36.0f;
     textDistance->shadow = true;
     iconBoss = root->AddChild<Image>("iconBoss");
@@ -189,7 +192,7 @@ std::array<glm::vec2, TargetIndicator::kArrowPieces> TargetIndicator::ArrowLayou
     glm::vec2 along{-std::sin(a), -std::cos(a)};
     glm::vec2 across{along.y, -along.x};
     // The tip sits at the indicator's point and the wings trail inwards from it.
-    constexpr float kTip = 8.0f, kStep = 15.0f;
+    constexpr float kTip = 8.0f, kStep = kArrowStep;
     std::array<glm::vec2, kArrowPieces> out{};
     out[0] = along * kTip;
     for (int row = 1; row <= 2; ++row) {
@@ -215,10 +218,19 @@ void TargetIndicator::PointArrow() {
     const UIElement* root = root_.Get();
     if (!root || !OffScreenTargetIndicator) return;
     glm::vec2 point = root->anchoredPosition + canvasRect.min;
-    glm::vec2 margin(kArrowReach);
+    OffScreenTargetIndicator->anchoredPosition = Inside(point, glm::vec2(kArrowReach)) - point;
+    // The distance goes under the arrow, or over it at the bottom edge, and in from the sides.
+    if (textDistance) {
+        glm::vec2 below = point + kDistanceBelow;
+        glm::vec2 half = kDistanceSize * 0.5f;
+        if (below.y + half.y > canvasRect.max().y) below.y = point.y - kDistanceBelow.y;
+        textDistance->anchoredPosition = Inside(below, half) - point;
+    }
+}
+
+glm::vec2 TargetIndicator::Inside(glm::vec2 point, glm::vec2 margin) const {
     glm::vec2 low = canvasRect.min + margin;
-    glm::vec2 inside = glm::clamp(point, low, glm::max(canvasRect.max() - margin, low));
-    OffScreenTargetIndicator->anchoredPosition = inside - point;
+    return glm::clamp(point, low, glm::max(canvasRect.max() - margin, low));
 }
 
 void TargetIndicator::ShowDistance() {

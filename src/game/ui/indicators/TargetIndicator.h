@@ -70,6 +70,8 @@ private:
     void Build(Canvas& canvas);
     void Place(glm::vec2 referencePoint);
     void PointArrow();
+    // `point` moved in just enough to keep `margin` from every canvas edge.
+    glm::vec2 Inside(glm::vec2 point, glm::vec2 margin) const;
     void ShowDistance();
     Routine DistanceCooldownCor();
 

@@ -1,6 +1,7 @@
 #include "game/ui/indicators/IndicatorFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <glm/glm.hpp>
 
@@ -13,7 +14,8 @@ using IndicatorArrow = IndicatorWorld;
 glm::vec2 Centre(const UIElement* e) { return e->Place().reference().center(); }
 
 // Wherever the target is, the drawn chevron points from the screen's middle towards
-// it: its tip leads, both wings trail on either side, and none of it leaves the screen.
+// it: its tip leads, both wings trail on either side, and none of it (nor the distance
+// written by it) leaves the screen.
 TEST_F(IndicatorArrow, TheChevronPointsTowardsTheTargetAndStaysOnScreen) {
     const glm::vec3 places[] = {
         {100.0f, 0.0f, 10.0f},  {-100.0f, 0.0f, 10.0f}, {0.0f, 100.0f, 10.0f}, {0.0f, -100.0f, 10.0f},
@@ -38,6 +40,8 @@ TEST_F(IndicatorArrow, TheChevronPointsTowardsTheTargetAndStaysOnScreen) {
             EXPECT_LT(glm::dot(right, way), tip);
             EXPECT_LT(glm::dot(left, across) * glm::dot(right, across), 0.0f) << "one wing on each side";
         }
+        UIRect distance = i->textDistance->Place().reference();
+        EXPECT_TRUE(screen.Contains(distance.min) && screen.Contains(distance.max())) << "the distance reads whole";
         for (const Image* piece : i->arrowPieces) {
             UIRect r = piece->Place().reference();
             EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max())) << piece->name;
