@@ -5,15 +5,15 @@
 
 #include "engine/core/Time.h"
 #include "game/data/ObjectPool.h"
-#include "game/player/CharacterAssembly.h"
-#include "game/projectile/Projectile.h"
-#include "game/projectile/BulletThunder.h"
-#include "game/projectile/BulletVit.h"
-#include "game/projectile/EffectLooks.h"
 #include "game/economy/EconomyTemplates.h"
 #include "game/economy/Text3DFly.h"
 #include "game/enemy/EnemyBoomb.h"
 #include "game/enemy/EnemyTemplates.h"
+#include "game/player/CharacterAssembly.h"
+#include "game/projectile/BulletThunder.h"
+#include "game/projectile/BulletVit.h"
+#include "game/projectile/EffectLooks.h"
+#include "game/projectile/Projectile.h"
 
 #include <stb/stb_image_write.h>
 

@@ -57,8 +57,7 @@ void Spin::LateUpdate() {
     transform().localRotation = glm::angleAxis(glm::radians(degrees), axis) * tilt;
 }
 
-std::vector<MaterialRef> SwellFade::MakeFades(const std::string& name, glm::vec4 color, glm::vec3 emission,
-                                              int steps) {
+std::vector<MaterialRef> SwellFade::MakeFades(const std::string& name, glm::vec4 color, glm::vec3 emission, int steps) {
     std::vector<MaterialRef> out;
     steps = std::max(steps, 1);
     out.reserve(static_cast<size_t>(steps));

@@ -81,6 +81,7 @@ struct ShotLook {
     glm::vec3 offset{0.0f};  // a tracer hangs back from the shot's head
     float glow = 0.8f;       // emission, as a share of the colour
     float trailSize = 0.0f;  // particles around the shot; zero for none
+    glm::vec4 trailColor{0.0f}; // clear: the shot's own colour
     float impactSize = 0.18f;
     float impactSpeed = 3.0f;
 };
@@ -132,7 +133,7 @@ Effects Projectile(GameObject& root, const std::string& name, const ShotLook& lo
         Look(*e.flight, look.shape, look.size, look.color, name, Glow(look.color, look.glow))->offset = look.offset;
     }
     if (look.trailSize > 0.0f) {
-        glm::vec4 trail = look.color;
+        glm::vec4 trail = look.trailColor.a > 0.0f ? look.trailColor : look.color;
         trail.a = 0.8f;
         // A halo of sparks that reaches past the shot's own body.
         Emitter(*e.flight, trail, look.trailSize, 24.0f, 0.25f, 1.4f, true);
@@ -216,6 +217,14 @@ ShotLook Ball(glm::vec4 color, float diameter, float trail, float impact = 0.25f
     look.trailSize = trail;
     look.impactSize = impact;
     look.impactSpeed = 4.0f;
+    return look;
+}
+
+// The thrown bomb: a dark ball trailing the sparks of its fuse.
+ShotLook Bomb() {
+    ShotLook look = Ball({0.15f, 0.15f, 0.15f, 1}, 0.36f, 0.16f, 0.35f);
+    look.glow = 0.0f;
+    look.trailColor = {1.0f, 0.45f, 0.1f, 1};
     return look;
 }
 
@@ -405,8 +414,7 @@ void FillProjectilePools(ObjectPool& pool) {
                          1.5f),
         Rocket("BulletVitBig", 0.2f, 2.5f),
         Plain<Bullet>("BulletGatling", Tracer({1.0f, 0.98f, 0.7f, 1}, 0.6f, 0.06f)),
-        Plain<BulletPlasma>("BulletBomb", Ball({0.15f, 0.15f, 0.15f, 1}, 0.36f, 0.12f, 0.35f),
-                            Variable::TagBoombItem, 2.5f),
+        Plain<BulletPlasma>("BulletBomb", Bomb(), Variable::TagBoombItem, 2.5f),
         Glove(),
     };
     pool.reaperBulletTemplate = Reaper();

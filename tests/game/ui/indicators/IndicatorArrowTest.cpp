@@ -11,15 +11,17 @@ namespace {
 
 using IndicatorArrow = IndicatorWorld;
 
-glm::vec2 Centre(const UIElement* e) { return e->Place().reference().center(); }
+glm::vec2 Centre(const UIElement* e) {
+    return e->Place().reference().center();
+}
 
 // Wherever the target is, the drawn chevron points from the screen's middle towards
 // it: its tip leads, both wings trail on either side, and none of it (nor the distance
 // written by it) leaves the screen.
 TEST_F(IndicatorArrow, TheChevronPointsTowardsTheTargetAndStaysOnScreen) {
     const glm::vec3 places[] = {
-        {100.0f, 0.0f, 10.0f},  {-100.0f, 0.0f, 10.0f}, {0.0f, 100.0f, 10.0f}, {0.0f, -100.0f, 10.0f},
-        {100.0f, 100.0f, 10.0f}, {-60.0f, -100.0f, 10.0f}, {5.0f, 0.0f, -10.0f}, {0.0f, 0.0f, -10.0f},
+        {100.0f, 0.0f, 10.0f},   {-100.0f, 0.0f, 10.0f},   {0.0f, 100.0f, 10.0f}, {0.0f, -100.0f, 10.0f},
+        {100.0f, 100.0f, 10.0f}, {-60.0f, -100.0f, 10.0f}, {5.0f, 0.0f, -10.0f},  {0.0f, 0.0f, -10.0f},
     };
     const UIRect screen{glm::vec2(0.0f), kReferenceSize};
     for (glm::vec3 at : places) {
