@@ -214,6 +214,8 @@ ShotLook Tracer(glm::vec4 color, float length, float thickness) {
 ShotLook Ball(glm::vec4 color, float diameter, float trail, float impact = 0.25f) {
     ShotLook look{color};
     look.size = glm::vec3(diameter);
+    // Lit as well as glowing: more glow would wash the colour out to white on the sand.
+    look.glow = 0.45f;
     look.trailSize = trail;
     look.impactSize = impact;
     look.impactSpeed = 4.0f;
@@ -410,7 +412,7 @@ void FillProjectilePools(ObjectPool& pool) {
         Katana(),
         Plain<BulletAcid>("BulletAcid", Ball({0.45f, 0.95f, 0.15f, 1}, 0.3f, 0.18f), Variable::TagRangeAcid, 1.0f),
         Plain<BulletPlasma>("BulletPlasma", Ball({0.75f, 0.3f, 1.0f, 1}, 0.38f, 0.22f), Variable::TagAOE, 1.0f),
-        Plain<BulletSun>("BulletSun", Ball({1.0f, 0.95f, 0.5f, 1}, 0.42f, 0.3f, 0.3f), Variable::TagSunAOERange,
+        Plain<BulletSun>("BulletSun", Ball({1.0f, 0.75f, 0.1f, 1}, 0.42f, 0.3f, 0.3f), Variable::TagSunAOERange,
                          1.5f),
         Rocket("BulletVitBig", 0.2f, 2.5f),
         Plain<Bullet>("BulletGatling", Tracer({1.0f, 0.98f, 0.7f, 1}, 0.6f, 0.06f)),
