@@ -7,11 +7,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/view/Camera.h"
 #include "engine/visual/Visual.h"
+#include "game/data/ObjectPool.h"
+#include "game/enemy/EnemyTemplates.h"
+#include "game/player/CharacterAssembly.h"
+#include "game/projectile/BulletThunder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +98,59 @@ void BM_GatherFrame(benchmark::State& state) {
     Engine::ResetForTests();
 }
 BENCHMARK(BM_GatherFrame)->Arg(10)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A busy stage as the game builds it: 150 enemies of every kind and 500 shots of every
+// kind in flight with their muzzle flashes, a few pools, blasts and bolts, gathered from
+// the game camera. Nothing here may cost more than a small share of a frame.
+void BM_GatherBusyStage(benchmark::State& state) {
+    Engine::ResetForTests();
+    Scene& s = SceneManager::GetActiveScene();
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->AddComponent<Camera>();
+    cam->transform.SetPosition({0.0f, 18.0f, -12.6f});
+    cam->transform.LookAt({0.0f, 0.0f, 0.0f});
+    auto* pool = s.CreateObject("Pool")->AddComponent<ObjectPool>();
+    FillProjectilePools(*pool);
+    for (int i = 0; i < 150; ++i) {
+        GameObject* e = EnemyTemplate(1 + i % kEnemyKindCount).Instantiate(s);
+        e->transform.SetPosition({(i % 15) * 1.5f - 10.0f, 0.0f, (i / 15) * 1.5f});
+        e->SetActive(true);
+    }
+    const size_t kinds = pool->projectileTemplates.size();
+    for (int i = 0; i < 500; ++i) {
+        GameObject* shot = pool->projectileTemplates[static_cast<size_t>(i) % kinds].Instantiate(s);
+        shot->transform.SetPosition({(i % 25) * 0.8f - 10.0f, 1.1f, (i / 25) * 0.8f});
+        shot->SetActive(true);
+        for (GameObject* child : shot->children())
+            if (child->name != "ImpactParticle" && child->name != "AOE")
+                child->SetActive(true);
+    }
+    for (const Template* t : {&pool->boomLavaTemplate, &pool->acidRangeTemplate, &pool->sunAOETemplate,
+                              &pool->thunderBulletTemplate, &pool->reaperBulletTemplate})
+        for (int i = 0; i < 4; ++i) {
+            GameObject* o = t->Instantiate(s);
+            o->transform.SetPosition({i * 4.0f - 8.0f, 0.0f, 10.0f});
+            o->SetActive(true);
+            if (auto* bolt = o->GetComponent<BulletThunder>()) {
+                bolt->StartInit();
+                bolt->pos2->transform.SetPosition({i * 4.0f - 6.0f, 1.0f, 14.0f});
+                bolt->LateUpdate();
+            }
+        }
+    // A tenth of a second in, every emitter is in full flow.
+    Time::time += 0.1;
+    render::Font noText;
+    render::FrameData frame;
+    for (auto _ : state) {
+        render::GatherFrame(frame, noText, cam->transform.position(), Time::time);
+        benchmark::DoNotOptimize(frame.particles.data());
+    }
+    state.counters["instances"] = static_cast<double>(frame.MeshInstanceCount());
+    state.counters["particles"] = static_cast<double>(frame.particles.size());
+    state.counters["lines"] = static_cast<double>(frame.lines.size());
+    Engine::ResetForTests();
+}
+BENCHMARK(BM_GatherBusyStage)->Unit(benchmark::kMicrosecond);
 
 // The whole frame, software rasteriser included, at 540 x 960 with the 2048 x 2048 shadow map.
 void BM_RenderFrameWithRaster(benchmark::State& state) {

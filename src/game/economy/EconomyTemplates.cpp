@@ -7,6 +7,7 @@
 #include "game/economy/CoinGemMove.h"
 #include "game/economy/EfxCoinCollide.h"
 #include "game/economy/Text3DFly.h"
+#include "game/projectile/EffectLooks.h"
 #include "game/ui/indicators/ShadowText3D.h"
 
 namespace fw {
@@ -20,6 +21,9 @@ GameObject* Flash(GameObject& root, const char* name, float size) {
     particles->color = kGold;
     particles->size = size;
     particles->duration = 0.3f;
+    particles->rate = 60.0f;
+    particles->speed = 2.0f;
+    o->AddComponent<PlayWhenShown>();
     return o;
 }
 
@@ -29,7 +33,12 @@ Template CoinGemMoveTemplate() {
     return Template{"Coin", [](GameObject& root) {
                         auto* mesh = root.AddComponent<MeshRenderer>(
                             Primitive::Cylinder, MakeMaterial("Coin", kGold, glm::vec3(0.3f, 0.25f, 0.0f)));
-                        mesh->size = {0.35f, 0.06f, 0.35f};
+                        mesh->size = {0.45f, 0.08f, 0.45f};
+                        // Stood on its edge and turning, so the token flashes gold as it flies.
+                        auto* spin = root.AddComponent<Spin>();
+                        spin->tilt = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+                        spin->degreesPerSecond = 540.0f;
+                        spin->phase = static_cast<float>((root.SlotIndex() * 97U) % 360U);
                         auto* body = root.AddComponent<Rigidbody>();
                         body->isKinematic = true;
                         body->useGravity = false;

@@ -19,10 +19,12 @@
 #include "game/enemy/EnemyPunchEfx.h"
 #include "game/enemy/EnemyShoot.h"
 #include "game/enemy/racruoi.h"
+#include "game/projectile/EffectLooks.h"
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -254,6 +256,8 @@ void AddBomb(GameObject& root, Animator& anim, float scale) {
     bomber->red = Bomb().red;
     bomber->black = Bomb().black;
     bomber->green = Bomb().green;
+    bomber->animator = &anim;
+    bomber->fuseAt = kBlowAt;
 
     GameObject* blast = Child(root, "BoombEfx", {0.0f, 0.5f, 0.0f}, false);
     blast->tag = Variable::TagEnemyBomb;
@@ -262,8 +266,16 @@ void AddBomb(GameObject& root, Animator& anim, float scale) {
     auto* volume = blast->AddComponent<SphereCollider>();
     volume->isTrigger = true;
     volume->radius = 2.0f + 0.5f * scale;
-    blast->AddComponent<MeshRenderer>(Primitive::Sphere, Bomb().blast)->size = glm::vec3(2.0f * volume->radius);
-    Particles(*blast, {1.0f, 0.5f, 0.1f, 1.0f}, 0.6f, false);
+    // The fireball swells fast and burns out over the blast's second.
+    static const std::vector<MaterialRef> fades =
+        SwellFade::MakeFades("BombBlast", Bomb().blast->color, Bomb().blast->emission, 8);
+    auto* swell = blast->AddComponent<SwellFade>();
+    swell->mesh = blast->AddComponent<MeshRenderer>(Primitive::Sphere, fades.front());
+    swell->toSize = glm::vec3(2.0f * volume->radius);
+    swell->fromSize = swell->toSize * 0.3f;
+    swell->duration = 0.8f;
+    swell->fades = fades;
+    Particles(*blast, {1.0f, 0.5f, 0.1f, 1.0f}, 0.6f, false)->size = 0.3f + 0.2f * scale;
     bomber->boombEfx = blast;
 
     anim.AddEvent(Variable::AnimEnemyAttack, kBlowAt, [bomber] { bomber->Boom(); });
@@ -280,7 +292,21 @@ void AddShooter(GameObject& root, EnemyComponent& enemy, Animator& anim, float s
 void AddGiant(GameObject& root, Animator& anim, float scale) {
     auto* giant = root.AddComponent<EnemyGiant>();
     GameObject* efx = Child(root, "EfxDie", {0.0f, 0.2f, 0.0f}, false);
-    Particles(*efx, {0.6f, 0.5f, 0.4f, 1.0f}, 1.0f, false)->size = 0.3f * scale;
+    ParticleEmitter* dust = Particles(*efx, {0.6f, 0.5f, 0.4f, 1.0f}, 1.0f, false);
+    dust->size = 0.3f * scale;
+    dust->rate = 60.0f;
+    dust->duration = 0.3f;
+    dust->speed = 1.5f * scale;
+    // Where the body lands, a ring of dust spreads over the ground.
+    static const std::vector<MaterialRef> ring =
+        SwellFade::MakeFades("GiantLanding", {0.55f, 0.48f, 0.38f, 0.6f}, glm::vec3(0.0f), 6);
+    GameObject* landing = Child(*efx, "Landing", {0.0f, -0.15f, 0.0f});
+    auto* spread = landing->AddComponent<SwellFade>();
+    spread->mesh = landing->AddComponent<MeshRenderer>(Primitive::Cylinder, ring.front());
+    spread->fromSize = {0.5f * scale, 0.03f, 0.5f * scale};
+    spread->toSize = {3.0f * scale, 0.03f, 3.0f * scale};
+    spread->duration = 0.9f;
+    spread->fades = ring;
     giant->efxDie = efx;
     // Every run starts with the effect hidden, so a reused giant never walks in with last life's dust.
     anim.AddEvent(Variable::AnimEnemyRun, 0.0f, [giant] { giant->Init(); });
@@ -291,6 +317,9 @@ void AddDust(GameObject& root, Animator& anim, float scale) {
     auto* dust = root.AddComponent<racruoi>();
     GameObject* at = Child(root, "Dust", {0.0f, 0.1f, 0.6f * scale});
     dust->particleSystem = Particles(*at, {0.7f, 0.65f, 0.55f, 1.0f}, 0.5f, false);
+    dust->particleSystem->size = 0.25f * scale;
+    dust->particleSystem->rate = 50.0f;
+    dust->particleSystem->duration = 0.2f;
     anim.AddEvent(Variable::AnimEnemyAttack, kBlowAt, [dust] { dust->playPar(); });
 }
 
@@ -366,7 +395,8 @@ Template BulletEnemyTemplate() {
     return {"BulletEnemy", [](GameObject& root) {
                 static const MaterialRef look =
                     MakeMaterial("BulletEnemy", {0.7f, 0.2f, 0.9f, 1.0f}, {0.5f, 0.1f, 0.7f});
-                root.AddComponent<MeshRenderer>(Primitive::Sphere, look)->size = glm::vec3(0.3f);
+                static const MaterialRef flash =
+                    MakeMaterial("BulletEnemyFlash", {1.0f, 0.7f, 1.0f, 1.0f}, {0.9f, 0.5f, 0.9f});
                 root.layer = Layers::Enemy;
                 auto* bullet = root.AddComponent<BulletEnemy>();
                 auto* volume = root.AddComponent<SphereCollider>();
@@ -381,14 +411,34 @@ Template BulletEnemyTemplate() {
                     return o;
                 };
                 bullet->projectileParticle = effect("ProjectileParticle", {0.7f, 0.2f, 0.9f, 1.0f}, 0.3f, true);
+                // The ball is the flight effect's, so a shot that landed shows only its splash.
+                bullet->projectileParticle->AddComponent<MeshRenderer>(Primitive::Sphere, look)->size =
+                    glm::vec3(0.35f);
                 bullet->muzzleParticle = effect("MuzzleParticle", {1.0f, 0.8f, 0.4f, 1.0f}, 0.2f, false);
+                bullet->muzzleParticle->AddComponent<EffectBurst>();
                 bullet->impactParticle = effect("ImpactParticle", {0.9f, 0.3f, 0.9f, 1.0f}, 0.5f, false);
+                auto* splash = bullet->impactParticle->AddComponent<EffectBurst>();
+                splash->flash = bullet->impactParticle->AddComponent<MeshRenderer>(Primitive::Sphere, flash);
+                splash->flash->size = glm::vec3(0.6f);
+                splash->flashTime = 0.1f;
             }};
 }
 
 Template EnemyPunchEfxTemplate() {
     return {"EnemyPunchEfx", [](GameObject& root) {
-                Particles(root, {1.0f, 0.9f, 0.6f, 1.0f}, 0.3f, false)->size = 0.35f;
+                static const MaterialRef flash =
+                    MakeMaterial("PunchFlash", {1.0f, 0.95f, 0.75f, 1.0f}, {0.9f, 0.8f, 0.5f});
+                ParticleEmitter* sparks = Particles(root, {1.0f, 0.9f, 0.6f, 1.0f}, 0.3f, false);
+                sparks->size = 0.35f;
+                sparks->rate = 80.0f;
+                sparks->duration = 0.1f;
+                sparks->speed = 3.0f;
+                // A blow's flash: bright for a few frames where it lands.
+                auto* burst = root.AddComponent<EffectBurst>();
+                burst->pinned = false;
+                burst->flash = root.AddComponent<MeshRenderer>(Primitive::Sphere, flash);
+                burst->flash->size = glm::vec3(0.5f);
+                burst->flashTime = 0.08f;
                 root.AddComponent<EnemyPunchEfx>();
             }};
 }
@@ -397,7 +447,12 @@ Template CrossHairTemplate() {
     return {"CrossHair", [](GameObject& root) {
                 static const MaterialRef look =
                     MakeMaterial("CrossHair", {1.0f, 0.15f, 0.15f, 0.8f}, {0.6f, 0.0f, 0.0f});
+                static const MaterialRef centre =
+                    MakeMaterial("CrossHairCentre", {1.0f, 0.9f, 0.8f, 0.9f}, {0.6f, 0.4f, 0.3f});
                 root.AddComponent<MeshRenderer>(Primitive::Cylinder, look)->size = {1.0f, 0.02f, 1.0f};
+                root.AddComponent<Pulse>()->perSecond = 2.5f;
+                GameObject* dot = Child(root, "Centre", {0.0f, 0.015f, 0.0f});
+                dot->AddComponent<MeshRenderer>(Primitive::Cylinder, centre)->size = {0.3f, 0.02f, 0.3f};
             }};
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/Variable.h"
 #include "game/player/CharacterAssembly.h"
 #include "game/player/GunController.h"
+#include "game/projectile/EffectLooks.h"
 #include "game/projectile/FireRange.h"
 #include "game/projectile/LightSaber.h"
 #include "game/projectile/ShortGun.h"
@@ -29,6 +30,7 @@ GameObject* Effect(GameObject& parent, const std::string& name, glm::vec3 local,
     auto* particles = o->AddComponent<ParticleEmitter>();
     particles->color = color;
     particles->loop = loop;
+    o->AddComponent<PlayWhenShown>();
     return o;
 }
 
@@ -294,6 +296,7 @@ void AssembleWeaponSet(GameObject& player) {
     flameBox->isTrigger = true;
     flameBox->size = {1.8f, 2.0f, 3.6f};
     fire->AddComponent<FireRange>();
+    AddFlameLook(*fire, flameBox->size.z);
     gc->rangeFire = fire;
 
     gc->sniperEfx = Effect(player, "sniperEfx", muzzle, {1.0f, 0.2f, 0.2f, 1}, true);

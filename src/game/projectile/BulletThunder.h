@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <glm/glm.hpp>
+
 namespace fw {
 
 class LineRenderer;
@@ -15,6 +17,10 @@ public:
     GameObject* efx = nullptr;
     // The bolt's look, spanned between the end points every frame.
     LineRenderer* line = nullptr;
+    // The bolt's kinks and how often they jump while it shows.
+    static constexpr int kSegments = 8;
+    static constexpr float kJitter = 0.45f;
+    static constexpr double kRedrawEvery = 0.05;
 
     void StartInit();
 
@@ -22,6 +28,9 @@ public:
 
 private:
     Routine LifeCor();
+
+    double startedAt_ = 0.0;
+    glm::vec4 baseColor_{0.0f};
 };
 
 } // namespace fw

@@ -150,4 +150,37 @@ TEST_F(CoinFlight, Text3DFlyMirrorsRisesAUnitAndHides) {
     EXPECT_EQ(label->transform.position(), glm::vec3(1.0f, 3.0f, 3.0f));
 }
 
+TEST_F(CoinFlight, AFloatingLabelPopsInHoldsWhileItRisesAndFadesOutBeforeItHides) {
+    GameObject* label = pool->GetPooledText3D();
+    label->SetActive(true);
+    auto* fly = label->GetComponent<Text3DFly>();
+    fly->Init("+1");
+    auto* text = label->GetComponent<ShadowText3D>();
+    const glm::vec4 face = text->txt->color;
+    const float fullSize = text->txt->size;
+    harness.Frame();
+    EXPECT_LT(text->txt->size, fullSize) << "still popping in";
+    EXPECT_FLOAT_EQ(text->txt->color.a, face.a);
+    harness.RunSeconds(0.22);
+    EXPECT_FLOAT_EQ(text->txt->size, fullSize);
+    EXPECT_FLOAT_EQ(text->txt->color.a, face.a) << "whole through the first part of the rise";
+    float last = text->txt->color.a;
+    bool faded = false;
+    while (label->activeSelf()) {
+        harness.Frame();
+        if (!label->activeSelf()) break;
+        EXPECT_LE(text->txt->color.a, last);
+        EXPECT_FLOAT_EQ(text->shadow->color.a, text->txt->color.a) << "the shadow fades with its face";
+        faded |= text->txt->color.a < 0.5f * face.a;
+        last = text->txt->color.a;
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(glm::vec3(text->txt->color), glm::vec3(face)) << "only its strength changes";
+    // Used again, it starts whole.
+    label->SetActive(true);
+    fly->Init("+1");
+    harness.RunSeconds(0.22);
+    EXPECT_FLOAT_EQ(text->txt->color.a, face.a);
+}
+
 } // namespace

@@ -17,12 +17,16 @@ void ShadowText3D::MakeCopy() {
     if (!shadow) shadow = gameObject()->GetComponent<WorldText>();
     if (!shadow) shadow = gameObject()->AddComponent<WorldText>();
     if (txt) return;
-    GameObject* copy = scene()->CreateObject(gameObject()->name + "Shadow", gameObject());
-    copy->transform.localPosition = {0.0f, -0.03f, Dy};
+    // Texts are drawn in the order their objects were made, so the copy, made later, is the
+    // one in front: it takes the text's colour a little higher up, and the text itself turns
+    // into the black shadow showing beneath it.
+    GameObject* copy = scene()->CreateObject(gameObject()->name + "Front", gameObject());
+    copy->transform.localPosition = {0.0f, 0.04f, Dy};
     txt = copy->AddComponent<WorldText>();
     txt->text = shadow->text;
     txt->size = shadow->size;
-    txt->color = kBlack;
+    txt->color = shadow->color;
+    shadow->color = kBlack;
 }
 
 void ShadowText3D::SetText(const std::string& value) {

@@ -8,7 +8,8 @@ namespace fw {
 
 class WorldText;
 
-// A floating world text with a black copy just below it, so it reads over any ground.
+// A floating world text that reads over any ground: `txt`, a copy in the text's colour,
+// is drawn in front of and a little above `shadow`, the text itself turned black.
 class ShadowText3D : public Component {
 public:
     WorldText* shadow = nullptr;

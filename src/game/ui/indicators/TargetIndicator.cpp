@@ -20,6 +20,13 @@ namespace {
 constexpr glm::vec2 kMarkerSize{80.0f, 80.0f};
 constexpr glm::vec2 kArrowSize{70.0f, 70.0f};
 constexpr glm::vec2 kBossIconSize{60.0f, 60.0f};
+constexpr float kArrowTip = 30.0f;
+constexpr float kArrowWing = 24.0f;
+constexpr float kArrowStep = 20.0f;
+// How far the chevron's farthest corner lies from its centre.
+constexpr float kArrowReach = 64.0f;
+constexpr glm::vec2 kDistanceSize{160.0f, 50.0f};
+constexpr glm::vec2 kDistanceBelow{0.0f, 70.0f};
 
 void Shown(UIElement* e, bool shown) {
     if (e) e->SetActive(shown);
@@ -51,13 +58,26 @@ void TargetIndicator::Build(Canvas& canvas) {
     TargetIndicatorImage->Stretch();
     TargetIndicatorImage->sprite = sprite;
     TargetIndicatorImage->raycastTarget = false;
+    // Only the first enemy's indicator follows it, so a visible marker over the others would
+    // be left where they were; the marker is a clear place holder, the arrow the look.
+    TargetIndicatorImage->SetAlpha(0.0f);
     OffScreenTargetIndicator = root->AddChild<Image>("OffScreenTargetIndicator");
     OffScreenTargetIndicator->sizeDelta = kArrowSize;
     OffScreenTargetIndicator->sprite = sprite + "Arrow";
     OffScreenTargetIndicator->raycastTarget = false;
+    OffScreenTargetIndicator->SetAlpha(0.0f);
+    glm::vec4 color = ColorFor(sprite);
+    for (int i = 0; i < kArrowPieces; ++i) {
+        Image* piece = OffScreenTargetIndicator->AddChild<Image>("ArrowPiece" + std::to_string(i));
+        piece->sizeDelta = glm::vec2(i == 0 ? kArrowTip : kArrowWing);
+        piece->SetColor(color);
+        piece->raycastTarget = false;
+        arrowPieces[static_cast<size_t>(i)] = piece;
+    }
+    PointArrow();
     textDistance = root->AddChild<Text>("textDistance");
-    textDistance->sizeDelta = {160.0f, 50.0f};
-    textDistance->anchoredPosition = {0.0f, 70.0f};
+    textDistance->sizeDelta = kDistanceSize;
+    textDistance->anchoredPosition = kDistanceBelow;
     textDistance->fontSize = 36.0f;
     textDistance->shadow = true;
     iconBoss = root->AddChild<Image>("iconBoss");
@@ -162,7 +182,55 @@ void TargetIndicator::UpdateTargetIndicator() {
     Shown(OffScreenTargetIndicator, true);
     Shown(textDistance, true);
     arrowAngle = glm::degrees(std::atan2(-edge.x, edge.y));
+    PointArrow();
     if (canShowDis) ShowDistance();
+}
+
+std::array<glm::vec2, TargetIndicator::kArrowPieces> TargetIndicator::ArrowLayout(float degrees) {
+    float a = glm::radians(degrees);
+    // Reference y grows downwards: pointing up is (0, -1), and an anticlockwise turn goes left.
+    glm::vec2 along{-std::sin(a), -std::cos(a)};
+    glm::vec2 across{along.y, -along.x};
+    // The tip sits at the indicator's point and the wings trail inwards from it.
+    constexpr float kTip = 8.0f, kStep = kArrowStep;
+    std::array<glm::vec2, kArrowPieces> out{};
+    out[0] = along * kTip;
+    for (int row = 1; row <= 2; ++row) {
+        glm::vec2 back = along * (kTip - kStep * static_cast<float>(row));
+        out[static_cast<size_t>(2 * row - 1)] = back + across * (kStep * static_cast<float>(row));
+        out[static_cast<size_t>(2 * row)] = back - across * (kStep * static_cast<float>(row));
+    }
+    return out;
+}
+
+glm::vec4 TargetIndicator::ColorFor(const std::string& sprite) {
+    if (sprite.find("Bomb") != std::string::npos) return {1.0f, 0.6f, 0.1f, 1.0f};
+    if (sprite.find("Health") != std::string::npos) return {0.3f, 0.95f, 0.35f, 1.0f};
+    if (sprite.find("Enemy") != std::string::npos) return {1.0f, 0.22f, 0.18f, 1.0f};
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void TargetIndicator::PointArrow() {
+    std::array<glm::vec2, kArrowPieces> at = ArrowLayout(arrowAngle);
+    for (size_t i = 0; i < at.size(); ++i)
+        if (Image* piece = arrowPieces[i]) piece->anchoredPosition = at[i];
+    // Near a corner the chevron would hang over the edge; it moves in just enough to be whole.
+    const UIElement* root = root_.Get();
+    if (!root || !OffScreenTargetIndicator) return;
+    glm::vec2 point = root->anchoredPosition + canvasRect.min;
+    OffScreenTargetIndicator->anchoredPosition = Inside(point, glm::vec2(kArrowReach)) - point;
+    // The distance goes under the arrow, or over it at the bottom edge, and in from the sides.
+    if (textDistance) {
+        glm::vec2 below = point + kDistanceBelow;
+        glm::vec2 half = kDistanceSize * 0.5f;
+        if (below.y + half.y > canvasRect.max().y) below.y = point.y - kDistanceBelow.y;
+        textDistance->anchoredPosition = Inside(below, half) - point;
+    }
+}
+
+glm::vec2 TargetIndicator::Inside(glm::vec2 point, glm::vec2 margin) const {
+    glm::vec2 low = canvasRect.min + margin;
+    return glm::clamp(point, low, glm::max(canvasRect.max() - margin, low));
 }
 
 void TargetIndicator::ShowDistance() {

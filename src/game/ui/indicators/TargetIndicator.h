@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <string>
 
 namespace fw {
@@ -35,6 +36,15 @@ public:
     std::string sprite = "indicator";
     // The arrow's turn about the view axis, degrees anticlockwise from pointing up.
     float arrowAngle = 0.0f;
+    // Interface pictures neither rotate nor carry a sprite here, so the arrow is a chevron
+    // of small squares laid out around its centre at `arrowAngle` (its tip first).
+    static constexpr int kArrowPieces = 5;
+    std::array<Image*, kArrowPieces> arrowPieces{};
+
+    // Where each piece of an arrow turned `degrees` sits, in reference pixels from its centre.
+    static std::array<glm::vec2, kArrowPieces> ArrowLayout(float degrees);
+    // The colour an indicator of `sprite` draws in: enemies red, bombs orange, health green.
+    static glm::vec4 ColorFor(const std::string& sprite);
 
     // Takes `pooled` (an indicator from a pool) for `target` on `canvas`; null when
     // the pool gave nothing or its template lacks the behaviour.
@@ -59,6 +69,9 @@ public:
 private:
     void Build(Canvas& canvas);
     void Place(glm::vec2 referencePoint);
+    void PointArrow();
+    // `point` moved in just enough to keep `margin` from every canvas edge.
+    glm::vec2 Inside(glm::vec2 point, glm::vec2 margin) const;
     void ShowDistance();
     Routine DistanceCooldownCor();
 

@@ -7,6 +7,9 @@
 #include "game/ui/indicators/ShadowText.h"
 #include "game/ui/indicators/ShadowText3D.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace fw;
 
 namespace {
@@ -32,19 +35,26 @@ TEST_F(IndicatorPieces, ShadowTextCopiesInFrontInTheColourSetBeforeItStarts) {
     }
 }
 
-TEST_F(IndicatorPieces, ShadowText3DHasABlackCopyJustBelow) {
+TEST_F(IndicatorPieces, ShadowText3DHasAColouredCopyInFrontOfItsBlackShadow) {
     GameObject* o = scene().CreateObject("Label");
-    auto* front = o->AddComponent<WorldText>();
-    front->color = {1.0f, 0.8f, 0.1f, 1.0f};
+    auto* own = o->AddComponent<WorldText>();
+    own->color = {1.0f, 0.8f, 0.1f, 1.0f};
     auto* shadowed = o->AddComponent<ShadowText3D>();
     shadowed->Dy = 0.02f;
     harness.Frame();
     shadowed->SetText("+1");
     ASSERT_NE(shadowed->txt, nullptr);
-    EXPECT_EQ(front->text, "+1");
+    EXPECT_EQ(own->text, "+1");
     EXPECT_EQ(shadowed->txt->text, "+1");
-    EXPECT_EQ(shadowed->txt->color, glm::vec4(0, 0, 0, 1));
-    EXPECT_EQ(shadowed->txt->gameObject()->transform.localPosition, glm::vec3(0.0f, -0.03f, 0.02f));
+    EXPECT_EQ(shadowed->txt->color, glm::vec4(1.0f, 0.8f, 0.1f, 1.0f)) << "the copy is the face";
+    EXPECT_EQ(own->color, glm::vec4(0, 0, 0, 1)) << "the text itself is the shadow";
+    EXPECT_EQ(shadowed->txt->gameObject()->transform.localPosition, glm::vec3(0.0f, 0.04f, 0.02f));
+    // Texts draw in the order of their objects; the face must come after its shadow.
+    const auto& objects = scene().objects();
+    auto at = [&](const GameObject* g) {
+        return std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == g; });
+    };
+    EXPECT_LT(at(o), at(shadowed->txt->gameObject()));
 }
 
 TEST_F(IndicatorPieces, ButtonEffectPopsInEveryTimeItsElementIsShown) {
