@@ -61,9 +61,22 @@ public:
         return phases;
     }
 
+    // The class the component was made as, for hot loops that look for one
+    // class among many components: comparing keys costs far less than a
+    // dynamic_cast. Exact class only, so it suits classes nobody derives from.
+    template <class T> static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T> T* AsExactly() {
+        return exactType_ == TypeKey<T>() ? static_cast<T*>(this) : nullptr;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
+
+    const void* exactType_ = nullptr;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

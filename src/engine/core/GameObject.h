@@ -41,6 +41,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         static_cast<Component*>(raw)->phases_ = Component::PhasesOf<T>();
+        static_cast<Component*>(raw)->exactType_ = Component::TypeKey<T>();
         Attach(std::move(c));
         return raw;
     }

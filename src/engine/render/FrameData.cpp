@@ -125,15 +125,16 @@ void GatherFrame(FrameData& frame, const Font& font, glm::vec3 eye, double time)
                 if (!c->enabled())
                     continue;
                 Component* raw = c.get();
-                if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
+                // Nothing derives from the visual components, so their exact class finds them.
+                if (auto* mesh = raw->AsExactly<MeshRenderer>()) {
                     AddMesh(frame, *mesh, object->transform);
-                } else if (auto* particles = dynamic_cast<ParticleEmitter*>(raw)) {
+                } else if (auto* particles = raw->AsExactly<ParticleEmitter>()) {
                     EmitParticles(*particles, object->transform.position(),
                                   Hash(object->SlotIndex() * 2654435761U + object->SlotGeneration()), time,
                                   frame.particles);
-                } else if (auto* line = dynamic_cast<LineRenderer*>(raw)) {
+                } else if (auto* line = raw->AsExactly<LineRenderer>()) {
                     AddLine(frame, *line);
-                } else if (auto* text = dynamic_cast<WorldText*>(raw)) {
+                } else if (auto* text = raw->AsExactly<WorldText>()) {
                     AddText(frame, font, *text, object->transform.position());
                 }
             }

@@ -24,7 +24,7 @@ enum class Primitive { Box, Sphere, Cylinder, Capsule, Plane, Wedge };
 
 // A built-in low-poly shape drawn at its object's transform. Headless runs
 // keep it as data; the windowed renderer reads it.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     MeshRenderer(Primitive p, MaterialRef m) : primitive(p), material(std::move(m)) {}
@@ -35,7 +35,7 @@ public:
 };
 
 // Billboard particles; play and stop are what game code asks of an effect.
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
 public:
     glm::vec4 color{1.0f};
     float rate = 20.0f;
@@ -59,7 +59,7 @@ private:
 };
 
 // A polyline in world space: beams, aiming lines, bolts.
-class LineRenderer : public Component {
+class LineRenderer final : public Component {
 public:
     std::vector<glm::vec3> points;
     glm::vec4 color{1.0f};
@@ -67,7 +67,7 @@ public:
 };
 
 // A text drawn in the world, facing the camera (floating numbers, prices).
-class WorldText : public Component {
+class WorldText final : public Component {
 public:
     std::string text;
     glm::vec4 color{1.0f};
