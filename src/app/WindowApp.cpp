@@ -148,7 +148,12 @@ int RunBenchFrames(const Options& o, Harness& harness, BusyStage& busy, const re
                    const std::function<void()>& afterLast, render::Window& window, const bool& quit,
                    std::ostream& out, std::ostream& err) {
     std::string error;
-    if (!busy.Start(harness, BusyStage::kEnemies, error)) {
+    // The seconds that fill the stage are not measured, so they are not drawn either.
+    auto drawing = std::move(Engine::renderHook);
+    Engine::renderHook = nullptr;
+    bool started = busy.Start(harness, BusyStage::kEnemies, error);
+    Engine::renderHook = std::move(drawing);
+    if (!started) {
         err << "fortwave: " << error << "\n";
         return 1;
     }

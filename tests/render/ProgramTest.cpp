@@ -121,3 +121,23 @@ TEST(Program, BenchFramesPlaysTheBusyStageAndReportsItsFrames) {
     EXPECT_EQ(RunCommand(std::string(FW_BINARY) + " play --bench-frames none", output), 2) << output;
     EXPECT_NE(output.find("--bench-frames wants a number"), std::string::npos) << output;
 }
+
+TEST(Program, StatsLineIsDrawnAlongTheBottom) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / "fw_program_stats";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path plain = dir / "plain.png", stats = dir / "stats.png";
+    std::string output;
+    for (const auto& [shot, extra] : {std::pair{plain, ""}, std::pair{stats, " --stats"}})
+        ASSERT_EQ(RunCommand(std::string(FW_BINARY) + " play --bench-frames 3 --screenshot " + shot.string() + extra,
+                             output),
+                  0)
+            << output;
+    Shot a, b;
+    ASSERT_TRUE(a.Load(plain.string()) && b.Load(stats.string())) << output;
+    // The line's pale yellow figures over its dark band, in the bottom 30 pixels only.
+    EXPECT_EQ(a.Count(0, 930, 540, 960, 255, 255, 153, 40), 0);
+    EXPECT_GT(b.Count(0, 930, 540, 960, 255, 255, 153, 40), 200);
+    EXPECT_EQ(b.Count(0, 0, 540, 900, 255, 255, 153, 10), a.Count(0, 0, 540, 900, 255, 255, 153, 10));
+}
