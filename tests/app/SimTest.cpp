@@ -179,6 +179,16 @@ TEST_F(SimRun, TheSameSeedPlaysTheSameStages) {
     EXPECT_EQ(stageLines(a), stageLines(b));
 }
 
+// With this seed the crowd left the last enemy of stage 2 wedged beside its
+// door, short of its reach, and the stage never ended.
+TEST_F(SimRun, AnEnemyWedgedShortOfItsDoorStillAttacksIt) {
+    Outcome r = Sim({"--stages", "2", "--seed", "11"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1].rfind("stage 2 won", 0), 0u) << r.out;
+}
+
 TEST_F(SimRun, PlaysOnTheGivenSaveFromTheGivenStage) {
     std::string save = Path("save.db");
     Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save});

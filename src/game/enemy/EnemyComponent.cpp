@@ -36,6 +36,8 @@ constexpr float kFade = 0.1f;
 constexpr const char* kSpeedRun = "speedRun";
 constexpr int kModeNormal = 1;
 constexpr int kModeArena = 2;
+// How far short of its reach an enemy wedged in front of a door may stand and still attack it.
+constexpr float kWedgeSlack = 1.0f;
 constexpr int kModeSurvival = 3;
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -123,8 +125,21 @@ Routine EnemyComponent::AttackDoorCor(GameObject* door) {
     }
     float reach = isTypeShoot ? 5.0f : 1.5f;
     if (!isDie) PlayAnim(Variable::AnimEnemyRun);
+    // The crowd can leave an agent wedged a little short of the door (a wall
+    // corner beside a narrow approach); one that has stood still that close for
+    // a second has arrived, or the stage could never end.
+    double stillSince = -1.0;
     while (DistanceTo(door) > reach) {
         if (agent) agent->SetDestination(door->transform.position());
+        bool wedged = agent && agent->enabled() && !agent->isStopped() && DistanceTo(door) <= reach + kWedgeSlack &&
+                      glm::length(agent->velocity()) < 0.05f;
+        if (!wedged) {
+            stillSince = -1.0;
+        } else if (stillSince < 0.0) {
+            stillSince = Time::time;
+        } else if (Time::time - stillSince >= 1.0) {
+            break;
+        }
         co_await NextFrame();
     }
     while (!target->isOpened) {
