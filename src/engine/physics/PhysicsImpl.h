@@ -35,8 +35,13 @@ struct ColliderBody {
     int layer = 0;
     bool trigger = false;
     bool mover = false;
+    // Its object has a Rigidbody, so it moves with the simulation.
+    bool onBody = false;
     uint32_t mark = 0;
     std::vector<uint64_t> pairs;
+    // Its leaf in the world's tree of placed colliders, or where it counts as moving.
+    btDbvtNode* placedLeaf = nullptr;
+    int movingLayer = -1;
 };
 
 // A body whose shape is a trigger, or that has no collider, can be pushed by
@@ -54,6 +59,7 @@ struct RigidEntry {
     bool inWorld = false;
     bool kinematic = false;
     bool light = false;
+    int movingLayer = -1;
     float mass = -1.0f;
     glm::vec3 writtenPos{0.0f};
     glm::quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -128,6 +134,15 @@ struct PhysicsWorld::Impl {
 
     uint32_t layerMasks[32];
     bool filtersDirty = false;
+    // Colliders the layer places itself and that have no body (walls, floors,
+    // doors) also sit in a tree of their own: a line of sight asks only the
+    // wall layer, and walking that tree alone skips every agent and shot.
+    // A layer holding anything else is in movingMask.
+    btDbvt placed;
+    int placedChanges = 0;
+    int movingCount[32] = {};
+    uint32_t movingMask = 0;
+    std::vector<const btDbvtNode*> walkStack;
     std::vector<std::unique_ptr<ColliderBody>> colliders;
     std::vector<std::unique_ptr<RigidEntry>> rigids;
     std::unordered_map<uint64_t, PairRecord> pairs;
@@ -163,6 +178,11 @@ struct PhysicsWorld::Impl {
     void PlaceLight(RigidEntry* r);
     void IntegrateLight(RigidEntry* r, float dt);
     void RebuildShape(ColliderBody* cb, const glm::vec3& dims);
+    void CountMoving(int& counted, int layer);
+    void UncountMoving(int& counted);
+    // Bounds of a collider whose placement changed, in the broadphase and the placed tree.
+    void Refit(ColliderBody* cb);
+    const btDbvt& PlacedTree();
 
     void SyncCollider(ColliderBody* cb, bool force);
     void SyncFresh();

@@ -184,6 +184,13 @@ void PhysicsWorld::Impl::Attach(ColliderBody* cb) {
     }
     world.addCollisionObject(co, Group(cb->layer), Mask(cb->layer));
     cb->inWorld = true;
+    if (!cb->onBody && !cb->mover) {
+        const btBroadphaseProxy* h = co->getBroadphaseHandle();
+        cb->placedLeaf = placed.insert(btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax), cb);
+        ++placedChanges;
+    } else {
+        CountMoving(cb->movingLayer, cb->layer);
+    }
 }
 
 void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
@@ -194,6 +201,44 @@ void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
     }
     world.removeCollisionObject(cb->co);
     cb->inWorld = false;
+    if (cb->placedLeaf) {
+        placed.remove(cb->placedLeaf);
+        cb->placedLeaf = nullptr;
+        ++placedChanges;
+    }
+    UncountMoving(cb->movingLayer);
+}
+
+void PhysicsWorld::Impl::CountMoving(int& counted, int layer) {
+    if (counted >= 0) return;
+    counted = layer & 31;
+    if (movingCount[counted]++ == 0) movingMask |= 1u << counted;
+}
+
+void PhysicsWorld::Impl::UncountMoving(int& counted) {
+    if (counted < 0) return;
+    if (--movingCount[counted] == 0) movingMask &= ~(1u << counted);
+    counted = -1;
+}
+
+void PhysicsWorld::Impl::Refit(ColliderBody* cb) {
+    world.updateSingleAabb(cb->co);
+    if (!cb->placedLeaf) return;
+    const btBroadphaseProxy* h = cb->co->getBroadphaseHandle();
+    btDbvtVolume bounds = btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax);
+    placed.update(cb->placedLeaf, bounds);
+    ++placedChanges;
+}
+
+// Colliders are often made in one spot and placed afterwards (pool copies
+// under their pool), which leaves the tree a deep chain; rebuilt once it
+// has changed by a good part of its size.
+const btDbvt& PhysicsWorld::Impl::PlacedTree() {
+    if (placedChanges > 8 + placed.m_leaves / 4) {
+        placed.optimizeTopDown();
+        placedChanges = 0;
+    }
+    return placed;
 }
 
 void PhysicsWorld::Impl::ConfigureRigid(RigidEntry* r) {
@@ -273,7 +318,10 @@ void PhysicsWorld::Impl::AttachRigid(RigidEntry* r) {
     int mask = r->primary ? Mask(r->primary->layer) : 0;
     world.addRigidBody(r->body.get(), group, mask);
     r->inWorld = true;
-    if (r->primary) r->primary->inWorld = true;
+    if (r->primary) {
+        r->primary->inWorld = true;
+        CountMoving(r->movingLayer, r->primary->layer);
+    }
 }
 
 void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
@@ -281,6 +329,7 @@ void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
     world.removeRigidBody(r->body.get());
     r->inWorld = false;
     if (r->primary) r->primary->inWorld = false;
+    UncountMoving(r->movingLayer);
 }
 
 // Binds the object's first collider to its body. A solid one becomes the
@@ -293,6 +342,12 @@ void PhysicsWorld::Impl::Rebind(GameObject* o) {
     RigidEntry* r = RigidOf(o);
     std::vector<ColliderBody*> cols = CollidersOf(o);
     ColliderBody* first = cols.empty() ? nullptr : cols.front();
+    // A collider that gains or loses a body changes trees.
+    for (auto* cb : cols) {
+        if (cb->onBody == (r != nullptr)) continue;
+        if (cb->co == cb->own.get()) Detach(cb);
+        cb->onBody = r != nullptr;
+    }
     if (!r || !first || first->trigger) {
         if (r) DetachRigid(r);
         for (auto* cb : cols) {
@@ -453,7 +508,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool force) {
     const btTransform& was = cb->co->getWorldTransform();
     if (!force && t.getOrigin() == was.getOrigin() && t.getBasis() == was.getBasis()) return;
     cb->co->setWorldTransform(t);
-    if (cb->inWorld) world.updateSingleAabb(cb->co);
+    if (cb->inWorld) Refit(cb);
 }
 
 // An object moved to another scene (kept across loads) takes its colliders
@@ -823,8 +878,46 @@ struct RayWalk : btBroadphaseRayCallback {
     btVector3 normal{0, 0, 0};
 
     bool process(const btBroadphaseProxy* proxy) override {
-        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!PhysicsWorld::Impl::Accepts(co, mask, triggers)) return true;
+        Visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+    // Walks a tree of colliders; a branch past the closest hit so far is skipped.
+    void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+        stack.clear();
+        if (root) stack.push_back(root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Crosses(node->volume)) continue;
+            if (node->isleaf()) {
+                Visit(static_cast<ColliderBody*>(node->data)->co);
+                continue;
+            }
+            // Nearer child on top, so the farther one is mostly cut off by then.
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            if ((a->volume.Center() - b->volume.Center()).dot(dir) < 0) std::swap(a, b);
+            stack.push_back(a);
+            stack.push_back(b);
+        }
+    }
+
+    bool Crosses(const btDbvtVolume& v) const {
+        float t0 = 0, t1 = best;
+        for (int i = 0; i < 3; ++i) {
+            float a = (v.Mins()[i] - from[i]) * m_rayDirectionInverse[i];
+            float b = (v.Maxs()[i] - from[i]) * m_rayDirectionInverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    void Visit(btCollisionObject* co) {
+        if (!PhysicsWorld::Impl::Accepts(co, mask, triggers)) return;
         const btTransform& t = co->getWorldTransform();
         btVector3 o = t.invXform(from);
         btVector3 d = t.getBasis().transpose() * dir;
@@ -833,25 +926,24 @@ struct RayWalk : btBroadphaseRayCallback {
         const btCollisionShape* shape = co->getCollisionShape();
         switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            if (!Box(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), o, d, at, n)) return true;
+            if (!Box(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), o, d, at, n)) return;
             break;
         case SPHERE_SHAPE_PROXYTYPE:
-            if (!Sphere(static_cast<const btSphereShape*>(shape)->getRadius(), o, d, at, n)) return true;
+            if (!Sphere(static_cast<const btSphereShape*>(shape)->getRadius(), o, d, at, n)) return;
             break;
         default: {
             btCollisionWorld::ClosestRayResultCallback r(from, from + dir * best);
             btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + dir * best);
             btCollisionWorld::rayTestSingle(a, b, co, shape, t, r);
-            if (!r.hasHit()) return true;
+            if (!r.hasHit()) return;
             at = r.m_closestHitFraction * best;
             n = t.getBasis().transpose() * r.m_hitNormalWorld;
         }
         }
-        if (at >= best) return true;
+        if (at >= best) return;
         best = at;
         hit = co;
         normal = t.getBasis() * n;
-        return true;
     }
 
     bool Box(const btVector3& h, const btVector3& o, const btVector3& d, float& at, btVector3& n) const {
@@ -943,7 +1035,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float reach = std::min(maxDistance, kUnlimitedRay);
     glm::vec3 dir = direction / len;
     RayWalk walk(ToBt(origin), ToBt(dir), reach, layerMask, hitTriggers);
-    impl_->broadphase.rayTest(walk.from, walk.from + walk.dir * reach, walk);
+    if (layerMask & impl_->movingMask)
+        impl_->broadphase.rayTest(walk.from, walk.from + walk.dir * reach, walk);
+    else
+        walk.Walk(impl_->PlacedTree().m_root, impl_->walkStack);
     if (!walk.hit) return false;
     if (hit) {
         hit->collider = static_cast<const ColliderBody*>(walk.hit->getUserPointer())->collider;
