@@ -110,6 +110,15 @@ struct PhysicsAccess {
     static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
 };
 
+// Shots and agents move a little every step. Their tree leaves reach ahead
+// along the last move, so a steady mover is re-sorted into the tree every
+// few steps instead of every step; queries and pairs still use the tight
+// bounds (the near callback drops pairs whose tight bounds are apart).
+struct SweptBroadphase : btDbvtBroadphase {
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 // Only bodies move by themselves; a collider's bounds are refreshed when the
 // sync finds it moved. Still walls so settle in the broadphase's fixed set
 // instead of being re-sorted every step.
@@ -127,7 +136,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SweptBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

@@ -126,6 +126,66 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
 }
 
+namespace {
+
+// Steps of the last move a moving leaf reaches ahead.
+constexpr float kLeafLookahead = 4.0f;
+
+template <typename T>
+void ListAppend(T* item, T*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+template <typename T>
+void ListRemove(T* item, T*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+// Bounds that drew apart need no narrow phase; what the pair still holds
+// from an earlier step is dropped, as the narrow phase would drop it.
+void NearTight(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+} // namespace
+
+// The base class's update with the lookahead taken from the move itself
+// rather than from the proxy's size.
+void SweptBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // Out of the still set, or a jump: the base class re-inserts it tight.
+    if (proxy->stage == STAGECOUNT || !Intersect(proxy->leaf->volume, aabb)) {
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    btVector3 reach = (aabbMin - proxy->m_aabbMin) * kLeafLookahead;
+    if (m_sets[0].update(proxy->leaf, aabb, reach, gDbvtMargin)) m_needcleanup = true;
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+}
+
 bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers,
                                  const ColliderBody* exclude) {
     auto* cb = static_cast<const ColliderBody*>(co->getUserPointer());
@@ -140,6 +200,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // Nearly everything moves every step (agents, shots): one tree-against-tree
     // pass per step beats a query per moved object.
     broadphase.m_deferedcollide = true;
+    dispatcher.setNearCallback(&NearTight);
     world.setGravity(btVector3(0, 0, 0));
 }
 
