@@ -127,6 +127,19 @@ struct StepWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateSingleAabb(m_nonStaticRigidBodies[i]);
     }
+    // Islands and the solver serve Bullet bodies only. A stage of agents,
+    // shots and walls has none, and both would walk every collider for nothing.
+    void calculateSimulationIslands() override {
+        if (!Idle()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (!Idle()) btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isKinematicObject()) m_nonStaticRigidBodies[i]->saveKinematicState(dt);
+    }
+    bool Idle() const { return m_nonStaticRigidBodies.size() == 0 && m_constraints.size() == 0; }
 };
 
 struct PhysicsWorld::Impl {

@@ -52,6 +52,53 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// A busy scene's colliders and bodies do not fit the cache, and a step
+// walks them in an order unrelated to where they lie in memory. The loops
+// over them fetch the entries a few places ahead, one link of the chain
+// per stage, so the misses overlap with the work at hand.
+constexpr size_t kAhead = 4;
+
+inline void Fetch(const void* p) { __builtin_prefetch(p); }
+
+inline void FetchTwo(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+void FetchAhead(const std::vector<std::unique_ptr<ColliderBody>>& list, size_t i) {
+    size_t n = list.size();
+    if (i + 3 * kAhead < n) FetchTwo(list[i + 3 * kAhead].get());
+    if (i + 2 * kAhead < n) {
+        const ColliderBody* cb = list[i + 2 * kAhead].get();
+        FetchTwo(cb->collider);
+        Fetch(cb->object);
+        FetchTwo(&cb->object->transform);
+    }
+    if (i + kAhead < n) FetchTwo(list[i + kAhead]->co);
+}
+
+void FetchAhead(const std::vector<std::unique_ptr<RigidEntry>>& list, size_t i) {
+    size_t n = list.size();
+    if (i + 3 * kAhead < n) {
+        FetchTwo(list[i + 3 * kAhead].get());
+        Fetch(reinterpret_cast<const char*>(list[i + 3 * kAhead].get()) + 128);
+    }
+    if (i + 2 * kAhead < n) {
+        const RigidEntry* r = list[i + 2 * kAhead].get();
+        FetchTwo(r->rb);
+        Fetch(r->object);
+        FetchTwo(&r->object->transform);
+        if (r->primary) Fetch(r->primary);
+    }
+    if (i + kAhead < n) {
+        const RigidEntry* r = list[i + kAhead].get();
+        if (r->primary) {
+            FetchTwo(r->primary->co);
+            FetchTwo(r->primary->collider);
+        }
+    }
+}
+
 void Deliver(ContactEvent kind, Collider* self, Collider* other) {
     GameObject* o = self->gameObject();
     if (!o || !o->activeInHierarchy()) return;
@@ -615,9 +662,13 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         for (auto& r : rigids) AttachRigid(r.get());
         for (auto& cb : colliders) Attach(cb.get());
     }
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get(), false);
-    for (auto& rp : rigids) {
-        RigidEntry* r = rp.get();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        FetchAhead(colliders, i);
+        SyncCollider(colliders[i].get(), false);
+    }
+    for (size_t i = 0; i < rigids.size(); ++i) {
+        FetchAhead(rigids, i);
+        RigidEntry* r = rigids[i].get();
         Rigidbody* rb = r->rb;
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
         if (r->light && r->kinematic) continue;
@@ -674,8 +725,9 @@ void PhysicsWorld::Impl::PreStep(float dt) {
 }
 
 void PhysicsWorld::Impl::PostStep(float dt) {
-    for (auto& rp : rigids) {
-        RigidEntry* r = rp.get();
+    for (size_t i = 0; i < rigids.size(); ++i) {
+        FetchAhead(rigids, i);
+        RigidEntry* r = rigids[i].get();
         if (r->kinematic) continue;
         btRigidBody* body = r->body.get();
         if (r->light) IntegrateLight(r, dt);
