@@ -970,33 +970,26 @@ void PhysicsWorld::Update(float) {
 
 namespace {
 
-// Walks the broadphase along the ray and meets boxes and spheres
+// Walks the broadphase trees along the ray and meets boxes and spheres
 // analytically: a line of sight is asked by every shooter every step, and
 // the general convex cast costs several times more. A collider the ray
 // starts inside is not hit.
-struct RayWalk : btBroadphaseRayCallback {
+struct RayWalk {
     RayWalk(const btVector3& f, const btVector3& d, float reach, uint32_t m, bool t)
         : from(f), dir(d), best(reach), mask(m), triggers(t) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = reach;
+        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
     }
-    btVector3 from, dir;
+    btVector3 from, dir, inverse;
     float best;
     uint32_t mask;
     bool triggers;
     const btCollisionObject* hit = nullptr;
     btVector3 normal{0, 0, 0};
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        Visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-
-    // Walks a tree of colliders; a branch past the closest hit so far is skipped.
-    void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+    // Walks a tree whose leaves `objectOf` turns into collision objects; a
+    // branch past the closest hit so far is skipped.
+    template <typename ObjectOf>
+    void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack, ObjectOf objectOf) {
         stack.clear();
         if (root) stack.push_back(root);
         while (!stack.empty()) {
@@ -1004,7 +997,7 @@ struct RayWalk : btBroadphaseRayCallback {
             stack.pop_back();
             if (!Crosses(node->volume)) continue;
             if (node->isleaf()) {
-                Visit(static_cast<ColliderBody*>(node->data)->co);
+                Visit(objectOf(node->data));
                 continue;
             }
             // Nearer child on top, so the farther one is mostly cut off by then.
@@ -1019,8 +1012,8 @@ struct RayWalk : btBroadphaseRayCallback {
     bool Crosses(const btDbvtVolume& v) const {
         float t0 = 0, t1 = best;
         for (int i = 0; i < 3; ++i) {
-            float a = (v.Mins()[i] - from[i]) * m_rayDirectionInverse[i];
-            float b = (v.Maxs()[i] - from[i]) * m_rayDirectionInverse[i];
+            float a = (v.Mins()[i] - from[i]) * inverse[i];
+            float b = (v.Maxs()[i] - from[i]) * inverse[i];
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, a);
             t1 = std::min(t1, b);
@@ -1148,10 +1141,15 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float reach = std::min(maxDistance, kUnlimitedRay);
     glm::vec3 dir = direction / len;
     RayWalk walk(ToBt(origin), ToBt(dir), reach, layerMask, hitTriggers);
-    if (layerMask & impl_->movingMask)
-        impl_->broadphase.rayTest(walk.from, walk.from + walk.dir * reach, walk);
-    else
-        walk.Walk(impl_->PlacedTree().m_root, impl_->walkStack);
+    if (layerMask & impl_->movingMask) {
+        auto proxyObject = [](void* leaf) {
+            return static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf)->m_clientObject);
+        };
+        for (const btDbvt& set : impl_->broadphase.m_sets) walk.Walk(set.m_root, impl_->walkStack, proxyObject);
+    } else {
+        auto colliderObject = [](void* leaf) { return static_cast<ColliderBody*>(leaf)->co; };
+        walk.Walk(impl_->PlacedTree().m_root, impl_->walkStack, colliderObject);
+    }
     if (!walk.hit) return false;
     if (hit) {
         hit->collider = static_cast<const ColliderBody*>(walk.hit->getUserPointer())->collider;
