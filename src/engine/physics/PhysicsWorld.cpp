@@ -410,7 +410,8 @@ void PhysicsWorld::Impl::PlaceLight(RigidEntry* r) {
 // impulse through the inverse mass, then the transform from the new velocity.
 void PhysicsWorld::Impl::IntegrateLight(RigidEntry* r, float dt) {
     Rigidbody* rb = r->rb;
-    r->linear *= btPow(btScalar(1) - std::clamp(rb->drag, 0.0f, 1.0f), dt);
+    // Most bodies have no drag, and the power of one is one.
+    if (rb->drag != 0.0f) r->linear *= btPow(btScalar(1) - std::clamp(rb->drag, 0.0f, 1.0f), dt);
     btScalar inverse = btScalar(1.0) / r->mass;
     btVector3 force(0, 0, 0);
     if (rb->useGravity) force += ToBt(owner.gravity) * (btScalar(1.0) / inverse);
