@@ -211,6 +211,22 @@ void NearTight(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
 }
 
+// Pairs of a leaf just re-inserted, as the base class finds them.
+struct LeafPairs : btDbvt::ICollide {
+    LeafPairs(btDbvtBroadphase* b, btDbvtProxy* p) : broadphase(b), proxy(p) {}
+    btDbvtBroadphase* broadphase;
+    btDbvtProxy* proxy;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        if (na == nb) return;
+        auto* pa = static_cast<btDbvtProxy*>(na->data);
+        auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+    void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+};
+
 } // namespace
 
 // The base class's update with the lookahead taken from the move itself
@@ -225,12 +241,17 @@ void SweptBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
         return;
     }
     btVector3 reach = (aabbMin - proxy->m_aabbMin) * kLeafLookahead;
-    if (m_sets[0].update(proxy->leaf, aabb, reach, gDbvtMargin)) m_needcleanup = true;
+    bool reinserted = m_sets[0].update(proxy->leaf, aabb, reach, gDbvtMargin);
     ListRemove(proxy, m_stageRoots[proxy->stage]);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     proxy->stage = m_stageCurrent;
     ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+    if (!reinserted) return;
+    m_needcleanup = true;
+    LeafPairs pairs(this, proxy);
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+    m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
 }
 
 bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers,
@@ -244,9 +265,9 @@ bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     std::fill(std::begin(layerMasks), std::end(layerMasks), Layers::All);
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    // Nearly everything moves every step (agents, shots): one tree-against-tree
-    // pass per step beats a query per moved object.
-    broadphase.m_deferedcollide = true;
+    // With leaves that reach ahead only a few movers leave theirs in a step,
+    // so asking the trees for those beats a tree-against-tree pass per step.
+    broadphase.m_deferedcollide = false;
     dispatcher.setNearCallback(&NearTight);
     world.setGravity(btVector3(0, 0, 0));
 }
