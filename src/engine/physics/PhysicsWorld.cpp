@@ -133,30 +133,36 @@ btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
 
-ColliderPose PoseOf(const Collider& c) {
-    const Transform& tr = c.transform();
-    glm::vec3 scale = tr.lossyScale();
+namespace {
+
+glm::vec3 DimsOf(const Collider& c, const glm::vec3& scale) {
     glm::vec3 s = glm::abs(scale);
-    ColliderPose pose;
-    pose.rotation = tr.rotation();
-    pose.position = tr.position() + pose.rotation * (c.center * scale);
     switch (c.shape()) {
     case ColliderShape::Box:
-        pose.dims = static_cast<const BoxCollider&>(c).size * s * 0.5f;
-        break;
+        return static_cast<const BoxCollider&>(c).size * s * 0.5f;
     case ColliderShape::Sphere:
-        pose.dims = glm::vec3(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), 0, 0);
-        break;
+        return glm::vec3(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), 0, 0);
     case ColliderShape::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
         int axis = std::clamp(cap.direction, 0, 2);
         float across = 0.0f;
         for (int i = 0; i < 3; ++i)
             if (i != axis) across = std::max(across, s[i]);
-        pose.dims = glm::vec3(cap.radius * across, cap.height * s[axis], static_cast<float>(axis));
-        break;
+        return glm::vec3(cap.radius * across, cap.height * s[axis], static_cast<float>(axis));
     }
     }
+    return glm::vec3(0.0f);
+}
+
+} // namespace
+
+ColliderPose PoseOf(const Collider& c) {
+    const Transform& tr = c.transform();
+    glm::vec3 scale = tr.lossyScale();
+    ColliderPose pose;
+    pose.rotation = tr.rotation();
+    pose.position = tr.position() + pose.rotation * (c.center * scale);
+    pose.dims = DimsOf(c, scale);
     return pose;
 }
 
@@ -630,9 +636,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool force) {
         else
             Attach(cb);
     }
+    // A dynamic body places its own shape; only a teleport overrides it
+    // (PreStep). Its size still counts here; a new shape also takes the
+    // body's kinematic flag as it stands now.
+    if (cb->rigid && !cb->rigid->kinematic) {
+        glm::vec3 dims = DimsOf(*c, c->transform().lossyScale());
+        if (dims != cb->dims) RebuildShape(cb, dims);
+        if (!cb->rigid->kinematic) return;
+    }
     ColliderPose pose = PoseOf(*c);
     if (pose.dims != cb->dims) RebuildShape(cb, pose.dims);
-    // A dynamic body places its own shape; only a teleport overrides it (PreStep).
     if (cb->rigid && !cb->rigid->kinematic) return;
     btTransform t = ToBt(pose.position, pose.rotation);
     const btTransform& was = cb->co->getWorldTransform();
