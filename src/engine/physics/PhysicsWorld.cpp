@@ -689,7 +689,6 @@ void PhysicsWorld::Impl::SyncFresh() {
 
 void PhysicsWorld::Impl::PreStep(float dt) {
     fresh.clear();
-    MigrateStrays();
     if (filtersDirty) {
         filtersDirty = false;
         for (auto& cb : colliders) Detach(cb.get());
@@ -697,13 +696,26 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         for (auto& r : rigids) AttachRigid(r.get());
         for (auto& cb : colliders) Attach(cb.get());
     }
+    // An object moved to another scene is left alone here and goes to that
+    // scene's world once the loops are done: looking for such objects in a
+    // pass of its own would walk every object once more.
+    bool strays = false;
     for (size_t i = 0; i < colliders.size(); ++i) {
         FetchAhead(colliders, i);
-        SyncCollider(colliders[i].get(), false);
+        ColliderBody* cb = colliders[i].get();
+        if (cb->object->scene() != &scene()) {
+            strays = true;
+            continue;
+        }
+        SyncCollider(cb, false);
     }
     for (size_t i = 0; i < rigids.size(); ++i) {
         FetchAhead(rigids, i);
         RigidEntry* r = rigids[i].get();
+        if (r->object->scene() != &scene()) {
+            strays = true;
+            continue;
+        }
         Rigidbody* rb = r->rb;
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
         if (r->light && r->kinematic) continue;
@@ -757,6 +769,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         body->setAngularVelocity(rb->freezeRotation ? btVector3(0, 0, 0) : ToBt(PhysicsAccess::AngularVelocity(*rb)));
         body->activate(true);
     }
+    if (strays) MigrateStrays();
 }
 
 void PhysicsWorld::Impl::PostStep(float dt) {
