@@ -110,11 +110,29 @@ struct PhysicsAccess {
     static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
 };
 
+// Bullet's pair cache finds the pairs of a removed proxy by walking every
+// pair, so hiding a pooled shot cost as much as the whole scene has pairs and
+// a busy stage paid that for every shot it recycled. This one also keeps each
+// proxy's partners, and a removal visits only those.
+struct ProxyPairCache : btHashedOverlappingPairCache {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
+    std::vector<btBroadphaseProxy*> scratch;
+
+private:
+    void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+};
+
 // Shots and agents move a little every step. Their tree leaves reach ahead
 // along the last move, so a steady mover is re-sorted into the tree every
 // few steps instead of every step; queries and pairs still use the tight
 // bounds (the near callback drops pairs whose tight bounds are apart).
 struct SweptBroadphase : btDbvtBroadphase {
+    explicit SweptBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
 };
@@ -149,7 +167,8 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    SweptBroadphase broadphase;
+    ProxyPairCache pairCache;
+    SweptBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

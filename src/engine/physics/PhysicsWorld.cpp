@@ -235,6 +235,52 @@ struct LeafPairs : btDbvt::ICollide {
 
 } // namespace
 
+btBroadphasePair* ProxyPairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() > before) {
+        partners[a].push_back(b);
+        partners[b].push_back(a);
+    }
+    return pair;
+}
+
+void* ProxyPairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) {
+    int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Unlink(a, b);
+        Unlink(b, a);
+    }
+    return info;
+}
+
+void ProxyPairCache::Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to) {
+    auto it = partners.find(from);
+    if (it == partners.end()) return;
+    auto& list = it->second;
+    auto at = std::find(list.begin(), list.end(), to);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) partners.erase(it);
+}
+
+void ProxyPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners.find(proxy);
+    if (it == partners.end()) return;
+    scratch.assign(it->second.begin(), it->second.end());
+    for (btBroadphaseProxy* other : scratch) removeOverlappingPair(proxy, other, dispatcher);
+}
+
+void ProxyPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners.find(proxy);
+    if (it == partners.end()) return;
+    for (btBroadphaseProxy* other : it->second)
+        if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+}
+
 // The base class's update with the lookahead taken from the move itself
 // rather than from the proxy's size.
 void SweptBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
