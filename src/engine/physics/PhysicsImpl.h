@@ -120,6 +120,7 @@ struct ProxyPairCache : btHashedOverlappingPairCache {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
+    // A list lives as long as its proxy, so pairs that come and go reuse it.
     std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
     std::vector<btBroadphaseProxy*> scratch;
 

@@ -264,7 +264,6 @@ void ProxyPairCache::Unlink(const btBroadphaseProxy* from, const btBroadphasePro
         *at = list.back();
         list.pop_back();
     }
-    if (list.empty()) partners.erase(it);
 }
 
 void ProxyPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -272,6 +271,8 @@ void ProxyPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* pr
     if (it == partners.end()) return;
     scratch.assign(it->second.begin(), it->second.end());
     for (btBroadphaseProxy* other : scratch) removeOverlappingPair(proxy, other, dispatcher);
+    // Only a proxy on its way out loses all its pairs at once; its list goes with it.
+    partners.erase(proxy);
 }
 
 void ProxyPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
