@@ -26,10 +26,12 @@ struct Counter : Component {
 
 // A base under attack at scale k: 300k enemies (body and trigger), 1000k
 // projectile triggers living one second each, 20k range spheres and 40k
-// walls. The ground grows with k, so the crowd keeps its density and the
-// work per object stays what it is in play.
+// walls. By default the ground grows with k, so the crowd keeps its density
+// and the work per object stays what it is in play. On the same ground the
+// density grows with k and so does every object's share of overlaps: the
+// true overlap count grows as k squared there, whatever the broadphase.
 struct Battle {
-    explicit Battle(int k) : rng(7) {
+    explicit Battle(int k, bool sameGround = false) : rng(7) {
         Engine::ResetForTests();
         Scene& scene = SceneManager::GetActiveScene();
         world = &PhysicsWorld::Of(scene);
@@ -37,7 +39,7 @@ struct Battle {
             for (int b : {kProjectile, kRange}) world->SetLayerCollision(a, b, false);
         world->SetLayerCollision(kEnemy, kEnemy, false);
         world->SetLayerCollision(kRange, Layers::Wall, false);
-        half = 30.0f * std::sqrt(static_cast<float>(k));
+        half = sameGround ? 30.0f : 30.0f * std::sqrt(static_cast<float>(k));
         std::uniform_real_distribution<float> across(-half, half);
         for (int i = 0; i < 40 * k; ++i) {
             auto* o = scene.CreateObject("Wall");
@@ -129,6 +131,16 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The same crowds packed on the ground of scale 1.
+void BM_PhysicsStepSameGround(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), true);
+    for (int i = 0; i < 50; ++i) battle.Step();
+    for (auto _ : state) battle.Step();
+    state.counters["colliders"] = battle.world->colliderCount();
+    state.counters["contacts"] = battle.world->contactCount();
+}
+BENCHMARK(BM_PhysicsStepSameGround)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
 // Line of sight across the base against the wall layer, as every shooter asks it each step.
 void BM_Raycast(benchmark::State& state) {
     Battle battle(1);
@@ -146,6 +158,26 @@ void BM_Raycast(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// The same rays asking for enemies and walls: the layers of moving colliders
+// take the broadphase of the whole scene.
+void BM_RaycastEnemies(benchmark::State& state) {
+    Battle battle(1);
+    std::uniform_real_distribution<float> across(-30.0f, 30.0f);
+    std::vector<std::pair<glm::vec3, glm::vec3>> rays;
+    for (int i = 0; i < 1024; ++i)
+        rays.emplace_back(glm::vec3(across(battle.rng), 0.5f, across(battle.rng)),
+                          glm::vec3(across(battle.rng), 0.5f, across(battle.rng)));
+    const uint32_t mask = Layers::WallMask | (1u << kEnemy);
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto& [from, to] = rays[i++ & 1023];
+        hits += battle.world->Raycast(from, to - from, glm::distance(from, to), mask);
+    }
+    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
+    state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+BENCHMARK(BM_RaycastEnemies)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

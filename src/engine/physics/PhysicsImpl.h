@@ -35,8 +35,13 @@ struct ColliderBody {
     int layer = 0;
     bool trigger = false;
     bool mover = false;
+    // Its object has a Rigidbody, so it moves with the simulation.
+    bool onBody = false;
     uint32_t mark = 0;
     std::vector<uint64_t> pairs;
+    // Its leaf in the world's tree of placed colliders, or where it counts as moving.
+    btDbvtNode* placedLeaf = nullptr;
+    int movingLayer = -1;
 };
 
 // A body whose shape is a trigger, or that has no collider, can be pushed by
@@ -54,6 +59,7 @@ struct RigidEntry {
     bool inWorld = false;
     bool kinematic = false;
     bool light = false;
+    int movingLayer = -1;
     float mass = -1.0f;
     glm::vec3 writtenPos{0.0f};
     glm::quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -104,6 +110,34 @@ struct PhysicsAccess {
     static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
 };
 
+// Bullet's pair cache finds the pairs of a removed proxy by walking every
+// pair, so hiding a pooled shot cost as much as the whole scene has pairs and
+// a busy stage paid that for every shot it recycled. This one also keeps each
+// proxy's partners, and a removal visits only those.
+struct ProxyPairCache : btHashedOverlappingPairCache {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+    // A list lives as long as its proxy, so pairs that come and go reuse it.
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
+    std::vector<btBroadphaseProxy*> scratch;
+
+private:
+    void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+};
+
+// Shots and agents move a little every step. Their tree leaves reach ahead
+// along the last move, so a steady mover is re-sorted into the tree every
+// few steps instead of every step; queries and pairs still use the tight
+// bounds (the near callback drops pairs whose tight bounds are apart).
+struct SweptBroadphase : btDbvtBroadphase {
+    explicit SweptBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 // Only bodies move by themselves; a collider's bounds are refreshed when the
 // sync finds it moved. Still walls so settle in the broadphase's fixed set
 // instead of being re-sorted every step.
@@ -112,6 +146,19 @@ struct StepWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateSingleAabb(m_nonStaticRigidBodies[i]);
     }
+    // Islands and the solver serve Bullet bodies only. A stage of agents,
+    // shots and walls has none, and both would walk every collider for nothing.
+    void calculateSimulationIslands() override {
+        if (!Idle()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (!Idle()) btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isKinematicObject()) m_nonStaticRigidBodies[i]->saveKinematicState(dt);
+    }
+    bool Idle() const { return m_nonStaticRigidBodies.size() == 0 && m_constraints.size() == 0; }
 };
 
 struct PhysicsWorld::Impl {
@@ -121,13 +168,23 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    ProxyPairCache pairCache;
+    SweptBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     uint32_t layerMasks[32];
     bool filtersDirty = false;
+    // Colliders the layer places itself and that have no body (walls, floors,
+    // doors) also sit in a tree of their own: a line of sight asks only the
+    // wall layer, and walking that tree alone skips every agent and shot.
+    // A layer holding anything else is in movingMask.
+    btDbvt placed;
+    int placedChanges = 0;
+    int movingCount[32] = {};
+    uint32_t movingMask = 0;
+    std::vector<const btDbvtNode*> walkStack;
     std::vector<std::unique_ptr<ColliderBody>> colliders;
     std::vector<std::unique_ptr<RigidEntry>> rigids;
     std::unordered_map<uint64_t, PairRecord> pairs;
@@ -163,6 +220,11 @@ struct PhysicsWorld::Impl {
     void PlaceLight(RigidEntry* r);
     void IntegrateLight(RigidEntry* r, float dt);
     void RebuildShape(ColliderBody* cb, const glm::vec3& dims);
+    void CountMoving(int& counted, int layer);
+    void UncountMoving(int& counted);
+    // Bounds of a collider whose placement changed, in the broadphase and the placed tree.
+    void Refit(ColliderBody* cb);
+    const btDbvt& PlacedTree();
 
     void SyncCollider(ColliderBody* cb, bool force);
     void SyncFresh();

@@ -52,6 +52,53 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// A busy scene's colliders and bodies do not fit the cache, and a step
+// walks them in an order unrelated to where they lie in memory. The loops
+// over them fetch the entries a few places ahead, one link of the chain
+// per stage, so the misses overlap with the work at hand.
+constexpr size_t kAhead = 4;
+
+inline void Fetch(const void* p) { __builtin_prefetch(p); }
+
+inline void FetchTwo(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+void FetchAhead(const std::vector<std::unique_ptr<ColliderBody>>& list, size_t i) {
+    size_t n = list.size();
+    if (i + 3 * kAhead < n) FetchTwo(list[i + 3 * kAhead].get());
+    if (i + 2 * kAhead < n) {
+        const ColliderBody* cb = list[i + 2 * kAhead].get();
+        FetchTwo(cb->collider);
+        Fetch(cb->object);
+        FetchTwo(&cb->object->transform);
+    }
+    if (i + kAhead < n) FetchTwo(list[i + kAhead]->co);
+}
+
+void FetchAhead(const std::vector<std::unique_ptr<RigidEntry>>& list, size_t i) {
+    size_t n = list.size();
+    if (i + 3 * kAhead < n) {
+        FetchTwo(list[i + 3 * kAhead].get());
+        Fetch(reinterpret_cast<const char*>(list[i + 3 * kAhead].get()) + 128);
+    }
+    if (i + 2 * kAhead < n) {
+        const RigidEntry* r = list[i + 2 * kAhead].get();
+        FetchTwo(r->rb);
+        Fetch(r->object);
+        FetchTwo(&r->object->transform);
+        if (r->primary) Fetch(r->primary);
+    }
+    if (i + kAhead < n) {
+        const RigidEntry* r = list[i + kAhead].get();
+        if (r->primary) {
+            FetchTwo(r->primary->co);
+            FetchTwo(r->primary->collider);
+        }
+    }
+}
+
 void Deliver(ContactEvent kind, Collider* self, Collider* other) {
     GameObject* o = self->gameObject();
     if (!o || !o->activeInHierarchy()) return;
@@ -86,30 +133,36 @@ btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
 
-ColliderPose PoseOf(const Collider& c) {
-    const Transform& tr = c.transform();
-    glm::vec3 scale = tr.lossyScale();
+namespace {
+
+glm::vec3 DimsOf(const Collider& c, const glm::vec3& scale) {
     glm::vec3 s = glm::abs(scale);
-    ColliderPose pose;
-    pose.rotation = tr.rotation();
-    pose.position = tr.position() + pose.rotation * (c.center * scale);
     switch (c.shape()) {
     case ColliderShape::Box:
-        pose.dims = static_cast<const BoxCollider&>(c).size * s * 0.5f;
-        break;
+        return static_cast<const BoxCollider&>(c).size * s * 0.5f;
     case ColliderShape::Sphere:
-        pose.dims = glm::vec3(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), 0, 0);
-        break;
+        return glm::vec3(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), 0, 0);
     case ColliderShape::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
         int axis = std::clamp(cap.direction, 0, 2);
         float across = 0.0f;
         for (int i = 0; i < 3; ++i)
             if (i != axis) across = std::max(across, s[i]);
-        pose.dims = glm::vec3(cap.radius * across, cap.height * s[axis], static_cast<float>(axis));
-        break;
+        return glm::vec3(cap.radius * across, cap.height * s[axis], static_cast<float>(axis));
     }
     }
+    return glm::vec3(0.0f);
+}
+
+} // namespace
+
+ColliderPose PoseOf(const Collider& c) {
+    const Transform& tr = c.transform();
+    glm::vec3 scale = tr.lossyScale();
+    ColliderPose pose;
+    pose.rotation = tr.rotation();
+    pose.position = tr.position() + pose.rotation * (c.center * scale);
+    pose.dims = DimsOf(c, scale);
     return pose;
 }
 
@@ -126,6 +179,134 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
 }
 
+namespace {
+
+// Steps of the last move a moving leaf reaches ahead.
+constexpr float kLeafLookahead = 4.0f;
+
+template <typename T>
+void ListAppend(T* item, T*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+template <typename T>
+void ListRemove(T* item, T*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+// Bounds that drew apart need no narrow phase; what the pair still holds
+// from an earlier step is dropped, as the narrow phase would drop it.
+void NearTight(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+// Pairs of a leaf just re-inserted, as the base class finds them.
+struct LeafPairs : btDbvt::ICollide {
+    LeafPairs(btDbvtBroadphase* b, btDbvtProxy* p) : broadphase(b), proxy(p) {}
+    btDbvtBroadphase* broadphase;
+    btDbvtProxy* proxy;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        if (na == nb) return;
+        auto* pa = static_cast<btDbvtProxy*>(na->data);
+        auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+    void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+};
+
+} // namespace
+
+btBroadphasePair* ProxyPairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() > before) {
+        partners[a].push_back(b);
+        partners[b].push_back(a);
+    }
+    return pair;
+}
+
+void* ProxyPairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) {
+    int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Unlink(a, b);
+        Unlink(b, a);
+    }
+    return info;
+}
+
+void ProxyPairCache::Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to) {
+    auto it = partners.find(from);
+    if (it == partners.end()) return;
+    auto& list = it->second;
+    auto at = std::find(list.begin(), list.end(), to);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+}
+
+void ProxyPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners.find(proxy);
+    if (it == partners.end()) return;
+    scratch.assign(it->second.begin(), it->second.end());
+    for (btBroadphaseProxy* other : scratch) removeOverlappingPair(proxy, other, dispatcher);
+    // Only a proxy on its way out loses all its pairs at once; its list goes with it.
+    partners.erase(proxy);
+}
+
+void ProxyPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto it = partners.find(proxy);
+    if (it == partners.end()) return;
+    for (btBroadphaseProxy* other : it->second)
+        if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+}
+
+// The base class's update with the lookahead taken from the move itself
+// rather than from the proxy's size.
+void SweptBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // Out of the still set, or a jump: the base class re-inserts it tight.
+    if (proxy->stage == STAGECOUNT || !Intersect(proxy->leaf->volume, aabb)) {
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    btVector3 reach = (aabbMin - proxy->m_aabbMin) * kLeafLookahead;
+    bool reinserted = m_sets[0].update(proxy->leaf, aabb, reach, gDbvtMargin);
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+    if (!reinserted) return;
+    m_needcleanup = true;
+    LeafPairs pairs(this, proxy);
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+    m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+}
+
 bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers,
                                  const ColliderBody* exclude) {
     auto* cb = static_cast<const ColliderBody*>(co->getUserPointer());
@@ -137,9 +318,10 @@ bool PhysicsWorld::Impl::Accepts(const btCollisionObject* co, uint32_t layerMask
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     std::fill(std::begin(layerMasks), std::end(layerMasks), Layers::All);
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    // Nearly everything moves every step (agents, shots): one tree-against-tree
-    // pass per step beats a query per moved object.
-    broadphase.m_deferedcollide = true;
+    // With leaves that reach ahead only a few movers leave theirs in a step,
+    // so asking the trees for those beats a tree-against-tree pass per step.
+    broadphase.m_deferedcollide = false;
+    dispatcher.setNearCallback(&NearTight);
     world.setGravity(btVector3(0, 0, 0));
 }
 
@@ -184,6 +366,13 @@ void PhysicsWorld::Impl::Attach(ColliderBody* cb) {
     }
     world.addCollisionObject(co, Group(cb->layer), Mask(cb->layer));
     cb->inWorld = true;
+    if (!cb->onBody && !cb->mover) {
+        const btBroadphaseProxy* h = co->getBroadphaseHandle();
+        cb->placedLeaf = placed.insert(btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax), cb);
+        ++placedChanges;
+    } else {
+        CountMoving(cb->movingLayer, cb->layer);
+    }
 }
 
 void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
@@ -194,6 +383,44 @@ void PhysicsWorld::Impl::Detach(ColliderBody* cb) {
     }
     world.removeCollisionObject(cb->co);
     cb->inWorld = false;
+    if (cb->placedLeaf) {
+        placed.remove(cb->placedLeaf);
+        cb->placedLeaf = nullptr;
+        ++placedChanges;
+    }
+    UncountMoving(cb->movingLayer);
+}
+
+void PhysicsWorld::Impl::CountMoving(int& counted, int layer) {
+    if (counted >= 0) return;
+    counted = layer & 31;
+    if (movingCount[counted]++ == 0) movingMask |= 1u << counted;
+}
+
+void PhysicsWorld::Impl::UncountMoving(int& counted) {
+    if (counted < 0) return;
+    if (--movingCount[counted] == 0) movingMask &= ~(1u << counted);
+    counted = -1;
+}
+
+void PhysicsWorld::Impl::Refit(ColliderBody* cb) {
+    world.updateSingleAabb(cb->co);
+    if (!cb->placedLeaf) return;
+    const btBroadphaseProxy* h = cb->co->getBroadphaseHandle();
+    btDbvtVolume bounds = btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax);
+    placed.update(cb->placedLeaf, bounds);
+    ++placedChanges;
+}
+
+// Colliders are often made in one spot and placed afterwards (pool copies
+// under their pool), which leaves the tree a deep chain; rebuilt once it
+// has changed by a good part of its size.
+const btDbvt& PhysicsWorld::Impl::PlacedTree() {
+    if (placedChanges > 8 + placed.m_leaves / 4) {
+        placed.optimizeTopDown();
+        placedChanges = 0;
+    }
+    return placed;
 }
 
 void PhysicsWorld::Impl::ConfigureRigid(RigidEntry* r) {
@@ -257,7 +484,8 @@ void PhysicsWorld::Impl::PlaceLight(RigidEntry* r) {
 // impulse through the inverse mass, then the transform from the new velocity.
 void PhysicsWorld::Impl::IntegrateLight(RigidEntry* r, float dt) {
     Rigidbody* rb = r->rb;
-    r->linear *= btPow(btScalar(1) - std::clamp(rb->drag, 0.0f, 1.0f), dt);
+    // Most bodies have no drag, and the power of one is one.
+    if (rb->drag != 0.0f) r->linear *= btPow(btScalar(1) - std::clamp(rb->drag, 0.0f, 1.0f), dt);
     btScalar inverse = btScalar(1.0) / r->mass;
     btVector3 force(0, 0, 0);
     if (rb->useGravity) force += ToBt(owner.gravity) * (btScalar(1.0) / inverse);
@@ -273,7 +501,10 @@ void PhysicsWorld::Impl::AttachRigid(RigidEntry* r) {
     int mask = r->primary ? Mask(r->primary->layer) : 0;
     world.addRigidBody(r->body.get(), group, mask);
     r->inWorld = true;
-    if (r->primary) r->primary->inWorld = true;
+    if (r->primary) {
+        r->primary->inWorld = true;
+        CountMoving(r->movingLayer, r->primary->layer);
+    }
 }
 
 void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
@@ -281,6 +512,7 @@ void PhysicsWorld::Impl::DetachRigid(RigidEntry* r) {
     world.removeRigidBody(r->body.get());
     r->inWorld = false;
     if (r->primary) r->primary->inWorld = false;
+    UncountMoving(r->movingLayer);
 }
 
 // Binds the object's first collider to its body. A solid one becomes the
@@ -293,6 +525,12 @@ void PhysicsWorld::Impl::Rebind(GameObject* o) {
     RigidEntry* r = RigidOf(o);
     std::vector<ColliderBody*> cols = CollidersOf(o);
     ColliderBody* first = cols.empty() ? nullptr : cols.front();
+    // A collider that gains or loses a body changes trees.
+    for (auto* cb : cols) {
+        if (cb->onBody == (r != nullptr)) continue;
+        if (cb->co == cb->own.get()) Detach(cb);
+        cb->onBody = r != nullptr;
+    }
     if (!r || !first || first->trigger) {
         if (r) DetachRigid(r);
         for (auto* cb : cols) {
@@ -445,15 +683,22 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBody* cb, bool force) {
         else
             Attach(cb);
     }
+    // A dynamic body places its own shape; only a teleport overrides it
+    // (PreStep). Its size still counts here; a new shape also takes the
+    // body's kinematic flag as it stands now.
+    if (cb->rigid && !cb->rigid->kinematic) {
+        glm::vec3 dims = DimsOf(*c, c->transform().lossyScale());
+        if (dims != cb->dims) RebuildShape(cb, dims);
+        if (!cb->rigid->kinematic) return;
+    }
     ColliderPose pose = PoseOf(*c);
     if (pose.dims != cb->dims) RebuildShape(cb, pose.dims);
-    // A dynamic body places its own shape; only a teleport overrides it (PreStep).
     if (cb->rigid && !cb->rigid->kinematic) return;
     btTransform t = ToBt(pose.position, pose.rotation);
     const btTransform& was = cb->co->getWorldTransform();
     if (!force && t.getOrigin() == was.getOrigin() && t.getBasis() == was.getBasis()) return;
     cb->co->setWorldTransform(t);
-    if (cb->inWorld) world.updateSingleAabb(cb->co);
+    if (cb->inWorld) Refit(cb);
 }
 
 // An object moved to another scene (kept across loads) takes its colliders
@@ -491,7 +736,6 @@ void PhysicsWorld::Impl::SyncFresh() {
 
 void PhysicsWorld::Impl::PreStep(float dt) {
     fresh.clear();
-    MigrateStrays();
     if (filtersDirty) {
         filtersDirty = false;
         for (auto& cb : colliders) Detach(cb.get());
@@ -499,9 +743,26 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         for (auto& r : rigids) AttachRigid(r.get());
         for (auto& cb : colliders) Attach(cb.get());
     }
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get(), false);
-    for (auto& rp : rigids) {
-        RigidEntry* r = rp.get();
+    // An object moved to another scene is left alone here and goes to that
+    // scene's world once the loops are done: looking for such objects in a
+    // pass of its own would walk every object once more.
+    bool strays = false;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        FetchAhead(colliders, i);
+        ColliderBody* cb = colliders[i].get();
+        if (cb->object->scene() != &scene()) {
+            strays = true;
+            continue;
+        }
+        SyncCollider(cb, false);
+    }
+    for (size_t i = 0; i < rigids.size(); ++i) {
+        FetchAhead(rigids, i);
+        RigidEntry* r = rigids[i].get();
+        if (r->object->scene() != &scene()) {
+            strays = true;
+            continue;
+        }
         Rigidbody* rb = r->rb;
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
         if (r->light && r->kinematic) continue;
@@ -555,11 +816,13 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         body->setAngularVelocity(rb->freezeRotation ? btVector3(0, 0, 0) : ToBt(PhysicsAccess::AngularVelocity(*rb)));
         body->activate(true);
     }
+    if (strays) MigrateStrays();
 }
 
 void PhysicsWorld::Impl::PostStep(float dt) {
-    for (auto& rp : rigids) {
-        RigidEntry* r = rp.get();
+    for (size_t i = 0; i < rigids.size(); ++i) {
+        FetchAhead(rigids, i);
+        RigidEntry* r = rigids[i].get();
         if (r->kinematic) continue;
         btRigidBody* body = r->body.get();
         if (r->light) IntegrateLight(r, dt);
@@ -802,29 +1065,60 @@ void PhysicsWorld::Update(float) {
 
 namespace {
 
-// Walks the broadphase along the ray and meets boxes and spheres
+// Walks the broadphase trees along the ray and meets boxes and spheres
 // analytically: a line of sight is asked by every shooter every step, and
 // the general convex cast costs several times more. A collider the ray
 // starts inside is not hit.
-struct RayWalk : btBroadphaseRayCallback {
+struct RayWalk {
     RayWalk(const btVector3& f, const btVector3& d, float reach, uint32_t m, bool t)
         : from(f), dir(d), best(reach), mask(m), triggers(t) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = reach;
+        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
     }
-    btVector3 from, dir;
+    btVector3 from, dir, inverse;
     float best;
     uint32_t mask;
     bool triggers;
     const btCollisionObject* hit = nullptr;
     btVector3 normal{0, 0, 0};
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!PhysicsWorld::Impl::Accepts(co, mask, triggers)) return true;
+    // Walks a tree whose leaves `objectOf` turns into collision objects; a
+    // branch past the closest hit so far is skipped.
+    template <typename ObjectOf>
+    void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack, ObjectOf objectOf) {
+        stack.clear();
+        if (root) stack.push_back(root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Crosses(node->volume)) continue;
+            if (node->isleaf()) {
+                Visit(objectOf(node->data));
+                continue;
+            }
+            // Nearer child on top, so the farther one is mostly cut off by then.
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            if ((a->volume.Center() - b->volume.Center()).dot(dir) < 0) std::swap(a, b);
+            stack.push_back(a);
+            stack.push_back(b);
+        }
+    }
+
+    bool Crosses(const btDbvtVolume& v) const {
+        float t0 = 0, t1 = best;
+        for (int i = 0; i < 3; ++i) {
+            float a = (v.Mins()[i] - from[i]) * inverse[i];
+            float b = (v.Maxs()[i] - from[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    void Visit(btCollisionObject* co) {
+        if (!PhysicsWorld::Impl::Accepts(co, mask, triggers)) return;
         const btTransform& t = co->getWorldTransform();
         btVector3 o = t.invXform(from);
         btVector3 d = t.getBasis().transpose() * dir;
@@ -833,25 +1127,24 @@ struct RayWalk : btBroadphaseRayCallback {
         const btCollisionShape* shape = co->getCollisionShape();
         switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            if (!Box(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), o, d, at, n)) return true;
+            if (!Box(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), o, d, at, n)) return;
             break;
         case SPHERE_SHAPE_PROXYTYPE:
-            if (!Sphere(static_cast<const btSphereShape*>(shape)->getRadius(), o, d, at, n)) return true;
+            if (!Sphere(static_cast<const btSphereShape*>(shape)->getRadius(), o, d, at, n)) return;
             break;
         default: {
             btCollisionWorld::ClosestRayResultCallback r(from, from + dir * best);
             btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + dir * best);
             btCollisionWorld::rayTestSingle(a, b, co, shape, t, r);
-            if (!r.hasHit()) return true;
+            if (!r.hasHit()) return;
             at = r.m_closestHitFraction * best;
             n = t.getBasis().transpose() * r.m_hitNormalWorld;
         }
         }
-        if (at >= best) return true;
+        if (at >= best) return;
         best = at;
         hit = co;
         normal = t.getBasis() * n;
-        return true;
     }
 
     bool Box(const btVector3& h, const btVector3& o, const btVector3& d, float& at, btVector3& n) const {
@@ -943,7 +1236,15 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float reach = std::min(maxDistance, kUnlimitedRay);
     glm::vec3 dir = direction / len;
     RayWalk walk(ToBt(origin), ToBt(dir), reach, layerMask, hitTriggers);
-    impl_->broadphase.rayTest(walk.from, walk.from + walk.dir * reach, walk);
+    if (layerMask & impl_->movingMask) {
+        auto proxyObject = [](void* leaf) {
+            return static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf)->m_clientObject);
+        };
+        for (const btDbvt& set : impl_->broadphase.m_sets) walk.Walk(set.m_root, impl_->walkStack, proxyObject);
+    } else {
+        auto colliderObject = [](void* leaf) { return static_cast<ColliderBody*>(leaf)->co; };
+        walk.Walk(impl_->PlacedTree().m_root, impl_->walkStack, colliderObject);
+    }
     if (!walk.hit) return false;
     if (hit) {
         hit->collider = static_cast<const ColliderBody*>(walk.hit->getUserPointer())->collider;

@@ -66,6 +66,60 @@ TEST_F(PhysicsQueryTest, WallsBlockSightOnlyWhileTheyStandOnTheWallLayer) {
     EXPECT_FALSE(sees(glm::vec3(10, 0, 5)));
 }
 
+// Sight rays on the wall layer alone take a shorter way than other rays;
+// they must still see walls wherever they were put, with or without a body.
+TEST_F(PhysicsQueryTest, WallSightFollowsWallsThatMoveGainABodyOrGoAway) {
+    auto sight = [&](float z) {
+        RaycastHit hit;
+        if (!physics().Raycast(glm::vec3(0, 0.5f, z), glm::vec3(1, 0, 0), 20.0f, Layers::WallMask, &hit)) return -1.0f;
+        return hit.distance;
+    };
+    GameObject* o = wall->gameObject();
+    o->transform.localPosition = glm::vec3(4, 0, 30);
+    physics().SyncTransforms();
+    EXPECT_EQ(sight(0), -1.0f) << "moved out of sight by its transform";
+    o->transform.localPosition = glm::vec3(4, 0, 0);
+    Step();
+    EXPECT_NEAR(sight(0), 3.75f, 1e-3f) << "moved back by its transform";
+
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    o->transform.localPosition = glm::vec3(5, 0, 0);
+    Step();
+    EXPECT_NEAR(sight(0), 4.75f, 1e-3f) << "moved as a kinematic body";
+    rb->SetEnabled(false);
+    o->transform.localPosition = glm::vec3(7, 0, 0);
+    Step();
+    EXPECT_NEAR(sight(0), 6.75f, 1e-3f) << "moved after losing its body";
+
+    // A still trigger on the wall layer that is given a body and flies
+    // through the line of sight.
+    auto* shot = Object("Shot", glm::vec3(2, 0.5f, -1), Layers::Wall);
+    Sphere(shot, 0.25f, true);
+    Step();
+    auto* flight = shot->AddComponent<Rigidbody>();
+    flight->useGravity = false;
+    flight->SetVelocity(glm::vec3(0, 0, 25));
+    Step(2);
+    EXPECT_NEAR(sight(0), 1.75f, 1e-3f) << "a moving collider on the wall layer";
+    shot->SetActive(false);
+    EXPECT_NEAR(sight(0), 6.75f, 1e-3f) << "the shot gone";
+
+    // Walls made in one spot and placed before the next step, as a pool does.
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 40; ++i) {
+        row.push_back(Object("Wall", glm::vec3(0, 0, 0), Layers::Wall));
+        row.back()->AddComponent<BoxCollider>();
+    }
+    for (int i = 0; i < 40; ++i) row[i]->transform.localPosition = glm::vec3(2 + 0.25f * i, 0, 10 + i);
+    Step();
+    for (int i = 0; i < 40; ++i) EXPECT_NEAR(sight(10 + i), 1.5f + 0.25f * i, 1e-3f) << "wall " << i;
+    row[7]->SetActive(false);
+    EXPECT_EQ(sight(17), -1.0f);
+    o->SetActive(false);
+    EXPECT_EQ(sight(0), -1.0f);
+}
+
 TEST_F(PhysicsQueryTest, ScreenPointRayGoesThroughWhatTheCameraShowsThere) {
     auto* left = Box(Object("ButtonUnlockGun", glm::vec3(-4, 0, 0), Layers::WorldButton), glm::vec3(1));
     auto* right = Box(Object("ButtonUnlockTrap", glm::vec3(4, 0, 0), Layers::WorldButton), glm::vec3(1));

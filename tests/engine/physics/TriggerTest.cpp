@@ -14,16 +14,19 @@ class PhysicsTriggerTest : public PhysicsTest {};
 
 // A unit box at the origin and a sphere of radius 0.5 passing along x in
 // half-unit steps from -2.75 to 2.75: they overlap at -0.75, -0.25, 0.25 and
-// 0.75, which are steps 5 to 8.
+// 0.75, which are steps 5 to 8. A flying sphere is a trigger body at the
+// same pace, whose tree leaf runs ahead of it: only real overlaps count.
 TEST_F(PhysicsTriggerTest, EnterStayAndExitForMovingAndStillVolumes) {
     struct Case {
         const char* name;
-        bool boxTrigger, sphereTrigger, moveSphere;
+        bool boxTrigger, sphereTrigger, moveSphere, fly;
     };
     const Case cases[] = {
-        {"moving trigger through a still solid", false, true, true},
-        {"still trigger crossed by a moving solid", true, false, true},
-        {"moving trigger over a still trigger", true, true, false},
+        {"moving trigger through a still solid", false, true, true, false},
+        {"still trigger crossed by a moving solid", true, false, true, false},
+        {"moving trigger over a still trigger", true, true, false, false},
+        {"flying trigger through a still solid", false, true, true, true},
+        {"flying trigger over a still trigger", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,12 +38,20 @@ TEST_F(PhysicsTriggerTest, EnterStayAndExitForMovingAndStillVolumes) {
         Sphere(sphere, 0.5f, c.sphereTrigger);
         auto* boxLog = Log(box);
         auto* sphereLog = Log(sphere);
+        if (c.fly) {
+            auto* rb = sphere->AddComponent<Rigidbody>();
+            rb->useGravity = false;
+            rb->SetVelocity(glm::vec3(25, 0, 0));
+        }
         for (int k = 0; k < 12; ++k) {
             float x = -2.75f + 0.5f * k;
-            if (c.moveSphere)
+            if (c.fly) {
+                // The body moves itself.
+            } else if (c.moveSphere) {
                 sphere->transform.localPosition.x = x;
-            else
+            } else {
                 box->transform.localPosition.x = -x;
+            }
             Step();
         }
         EXPECT_EQ(boxLog->lines, (Lines{"5 enter ShortGunRange", "9 exit ShortGunRange"}));
