@@ -182,7 +182,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 namespace {
 
 // Steps of the last move a moving leaf reaches ahead.
-constexpr float kLeafLookahead = 4.0f;
+constexpr float kLeafLookahead = 8.0f;
 
 template <typename T>
 void ListAppend(T* item, T*& list) {
