@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/random/Hash.h"
 #include "engine/render/Font.h"
 #include "engine/visual/Visual.h"
 
@@ -14,15 +15,6 @@ namespace fw::render {
 namespace {
 
 constexpr int kMaxParticlesPerEmitter = 256;
-
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 
 float Unit(uint32_t h) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
@@ -101,13 +93,13 @@ void EmitParticles(const ParticleEmitter& e, glm::vec3 origin, uint32_t seed, do
         float life = static_cast<float>(age - static_cast<double>(i) / e.rate);
         if (life < 0.0f || life > e.lifetime)
             continue;
-        uint32_t h = Hash(seed ^ Hash(static_cast<uint32_t>(i)));
+        uint32_t h = HashMix(seed ^ HashMix(static_cast<uint32_t>(i)));
         // Mostly upwards and outwards, as sparks and puffs go.
         float yaw = Unit(h) * 6.2831853f;
-        float up = 0.2f + 0.8f * Unit(Hash(h));
+        float up = 0.2f + 0.8f * Unit(HashMix(h));
         float out_ = std::sqrt(1.0f - up * up);
         glm::vec3 dir(std::cos(yaw) * out_, up, std::sin(yaw) * out_);
-        float speed = e.speed * (0.6f + 0.4f * Unit(Hash(h + 1)));
+        float speed = e.speed * (0.6f + 0.4f * Unit(HashMix(h + 1)));
         float k = life / e.lifetime;
         glm::vec4 color = e.color;
         color.a *= 1.0f - k;
@@ -130,7 +122,7 @@ void GatherFrame(FrameData& frame, const Font& font, glm::vec3 eye, double time)
                     AddMesh(frame, *mesh, object->transform);
                 } else if (auto* particles = raw->AsExactly<ParticleEmitter>()) {
                     EmitParticles(*particles, object->transform.position(),
-                                  Hash(object->SlotIndex() * 2654435761U + object->SlotGeneration()), time,
+                                  HashMix(object->SlotIndex() * 2654435761U + object->SlotGeneration()), time,
                                   frame.particles);
                 } else if (auto* line = raw->AsExactly<LineRenderer>()) {
                     AddLine(frame, *line);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/random/Hash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@
 
 namespace fw {
 namespace {
-
-uint32_t Mix(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 
 // -1 to 1 from a hash.
 float Signed(uint32_t h) {
@@ -134,11 +126,11 @@ void JaggedBolt(std::vector<glm::vec3>& points, glm::vec3 from, glm::vec3 to, ui
     points.front() = from;
     for (int i = 1; i < segments; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(segments);
-        uint32_t h = Mix(seed ^ Mix(static_cast<uint32_t>(i) * 0x9e3779b9U));
+        uint32_t h = HashMix(seed ^ HashMix(static_cast<uint32_t>(i) * 0x9e3779b9U));
         // Widest in the middle, pinned at the ends.
         float envelope = std::sin(t * 3.14159265f);
         points[static_cast<size_t>(i)] =
-            from + axis * t + (side * Signed(h) + lift * Signed(Mix(h)) * 0.5f) * (reach * envelope);
+            from + axis * t + (side * Signed(h) + lift * Signed(HashMix(h)) * 0.5f) * (reach * envelope);
     }
     points.back() = to;
 }
