@@ -303,7 +303,8 @@ void AssembleWeaponSet(GameObject& player) {
     GameObject* aim = Part(*gc->sniperEfx, "sniperLine", glm::vec3(0.0f));
     auto* aimLine = aim->AddComponent<LineRenderer>();
     aimLine->color = {1.0f, 0.15f, 0.15f, 0.8f};
-    aimLine->width = 0.03f;
+    // About four pixels at the game camera's distance on a phone-sized window.
+    aimLine->width = 0.06f;
     gc->sniperLine = aim;
     gc->endSniperLine = Part(player, "endSniperLine", {0.25f, 1.1f, 12.0f});
 
