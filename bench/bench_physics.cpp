@@ -141,34 +141,14 @@ void BM_PhysicsStepSameGround(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepSameGround)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Line of sight across the base against the wall layer, as every shooter asks it each step.
-void BM_Raycast(benchmark::State& state) {
+// Rays between random points across the base of the busy scene.
+void CastRays(benchmark::State& state, uint32_t mask) {
     Battle battle(1);
     std::uniform_real_distribution<float> across(-30.0f, 30.0f);
     std::vector<std::pair<glm::vec3, glm::vec3>> rays;
     for (int i = 0; i < 1024; ++i)
         rays.emplace_back(glm::vec3(across(battle.rng), 0.5f, across(battle.rng)),
                           glm::vec3(across(battle.rng), 0.5f, across(battle.rng)));
-    size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        auto& [from, to] = rays[i++ & 1023];
-        hits += battle.world->Raycast(from, to - from, glm::distance(from, to), Layers::WallMask);
-    }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
-    state.SetItemsProcessed(static_cast<int64_t>(i));
-}
-BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
-
-// The same rays asking for enemies and walls: the layers of moving colliders
-// take the broadphase of the whole scene.
-void BM_RaycastEnemies(benchmark::State& state) {
-    Battle battle(1);
-    std::uniform_real_distribution<float> across(-30.0f, 30.0f);
-    std::vector<std::pair<glm::vec3, glm::vec3>> rays;
-    for (int i = 0; i < 1024; ++i)
-        rays.emplace_back(glm::vec3(across(battle.rng), 0.5f, across(battle.rng)),
-                          glm::vec3(across(battle.rng), 0.5f, across(battle.rng)));
-    const uint32_t mask = Layers::WallMask | (1u << kEnemy);
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         auto& [from, to] = rays[i++ & 1023];
@@ -177,6 +157,14 @@ void BM_RaycastEnemies(benchmark::State& state) {
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
     state.SetItemsProcessed(static_cast<int64_t>(i));
 }
+
+// Line of sight against the wall layer, as every shooter asks it each step.
+void BM_Raycast(benchmark::State& state) { CastRays(state, Layers::WallMask); }
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// The same rays asking for enemies and walls: the layers of moving colliders
+// take the broadphase of the whole scene.
+void BM_RaycastEnemies(benchmark::State& state) { CastRays(state, Layers::WallMask | (1u << kEnemy)); }
 BENCHMARK(BM_RaycastEnemies)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,16 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// An empty folder of its own for one test's files.
+fs::path FreshDir(const std::string& name) {
+    fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 int RunCommand(const std::string& command, std::string& output) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
@@ -56,10 +66,7 @@ struct Shot {
 // colours are flat, so its pieces are found by colour where the layout puts them
 // (reference pixels halved for the 540 x 960 window).
 TEST(Program, AfterTheBootTheScreenshotShowsTheBaseWithItsHudAndPlayButton) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "fw_program_shot";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = FreshDir("fw_program_shot");
     fs::path shot = dir / "shot.png", save = dir / "save.db";
     std::string output;
     // As a returning player: the consent question of the first start was answered.
@@ -89,10 +96,7 @@ TEST(Program, AfterTheBootTheScreenshotShowsTheBaseWithItsHudAndPlayButton) {
 }
 
 TEST(Program, WindowSizeOptionIsObeyedAndBadSizesAreRefused) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "fw_program_size";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = FreshDir("fw_program_size");
     fs::path shot = dir / "small.png";
     std::string output;
     ASSERT_EQ(RunCommand(std::string(FW_BINARY) + " --window 300x400 --save " + (dir / "save.db").string() +
@@ -123,10 +127,7 @@ TEST(Program, BenchFramesPlaysTheBusyStageAndReportsItsFrames) {
 }
 
 TEST(Program, StatsLineIsDrawnAlongTheBottom) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "fw_program_stats";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = FreshDir("fw_program_stats");
     fs::path plain = dir / "plain.png", stats = dir / "stats.png";
     std::string output;
     for (const auto& [shot, extra] : {std::pair{plain, ""}, std::pair{stats, " --stats"}})

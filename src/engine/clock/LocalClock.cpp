@@ -113,6 +113,10 @@ CivilDateTime LocalClock::FromCivilSeconds(int64_t civilSeconds) {
 CivilDateTime LocalClock::Now() {
     const FakeState& fake = Fake();
     if (fake.active) return FromCivilSeconds(fake.whole);
+    return SystemNow();
+}
+
+CivilDateTime LocalClock::SystemNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

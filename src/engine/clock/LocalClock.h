@@ -31,6 +31,9 @@ struct CivilDateTime {
 class LocalClock {
 public:
     static CivilDateTime Now();
+    // The machine's local time, never the fake: safe from any thread, for
+    // whoever must answer with the real time (the time server).
+    static CivilDateTime SystemNow();
     // Today at local midnight.
     static CivilDateTime Today();
 

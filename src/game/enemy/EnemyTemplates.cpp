@@ -70,8 +70,12 @@ constexpr float kBlowAt = 0.5f;   // Boom and playPar: the blow lands
 constexpr float kShotAt = 0.4f;   // Shoot: the arm is up, inside the ranged attack's 0.7 s
 constexpr float kDieEfxAt = 0.2f; // Die: the giant hits the ground
 
+// A kind's materials: the torso's four (its own, the hit flash, the slow and
+// the death) and the looks of the parts the torso does not wear, which show
+// the torso's material while it flashes, slows or dies.
 struct KindMaterials {
     MaterialRef normal, attack, slow, die;
+    MaterialRef limbs, legs, head, mark;
 };
 
 const KindMaterials& MaterialsOf(int kind) {
@@ -80,10 +84,16 @@ const KindMaterials& MaterialsOf(int kind) {
         for (int i = 0; i < kEnemyKindCount; ++i) {
             const Kind& k = kKinds[i];
             std::string n = k.name;
+            glm::vec4 c = k.color;
             out[i] = {MakeMaterial(n + "Default", k.color),
                       MakeMaterial(n + "Attack", glm::vec4(1.0f), glm::vec3(0.9f)),
                       MakeMaterial(n + "Slow", glm::vec4(0.55f, 0.80f, 1.0f, 1.0f), glm::vec3(0.1f, 0.2f, 0.4f)),
-                      MakeMaterial(n + "Die", glm::vec4(0.30f, 0.30f, 0.30f, 1.0f))};
+                      MakeMaterial(n + "Die", glm::vec4(0.30f, 0.30f, 0.30f, 1.0f)),
+                      MakeMaterial(n + "Limbs", {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1.0f}),
+                      MakeMaterial(n + "Legs", {c.r * 0.45f + 0.05f, c.g * 0.45f + 0.05f, c.b * 0.45f + 0.05f, 1.0f}),
+                      MakeMaterial(n + "Head", glm::mix(c, glm::vec4(0.9f, 0.9f, 0.8f, 1.0f), 0.35f)),
+                      k.mark == Mark::Visor ? MakeMaterial(n + "Mark", {1.0f, 0.2f, 0.15f, 1.0f}, {0.9f, 0.1f, 0.05f})
+                                            : MakeMaterial(n + "Mark", {0.12f, 0.1f, 0.1f, 1.0f})};
         }
         return out;
     }();
@@ -125,29 +135,6 @@ void BuildAnimator(Animator& anim) {
     anim.SetFloat("speedRun", 1.0f);
 }
 
-struct FigureLooks {
-    MaterialRef limbs, legs, head, mark;
-};
-
-// The looks of the parts the torso does not wear; they show the torso's
-// material while it flashes, slows or dies.
-const FigureLooks& FigureLooksOf(int kind) {
-    static std::array<FigureLooks, kEnemyKindCount> all = [] {
-        std::array<FigureLooks, kEnemyKindCount> out;
-        for (int i = 0; i < kEnemyKindCount; ++i) {
-            const Kind& k = kKinds[i];
-            std::string n = k.name;
-            glm::vec4 c = k.color;
-            out[i] = {MakeMaterial(n + "Limbs", {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1.0f}),
-                      MakeMaterial(n + "Legs", {c.r * 0.45f + 0.05f, c.g * 0.45f + 0.05f, c.b * 0.45f + 0.05f, 1.0f}),
-                      MakeMaterial(n + "Head", glm::mix(c, glm::vec4(0.9f, 0.9f, 0.8f, 1.0f), 0.35f)),
-                      k.mark == Mark::Visor ? MakeMaterial(n + "Mark", {1.0f, 0.2f, 0.15f, 1.0f}, {0.9f, 0.1f, 0.05f})
-                                            : MakeMaterial(n + "Mark", {0.12f, 0.1f, 0.1f, 1.0f})};
-        }
-        return out;
-    }();
-    return all[kind - 1];
-}
 
 void AddMark(FigurePose& pose, GameObject& head, const Kind& k, const MaterialRef& look) {
     auto piece = [&](const char* name, Primitive shape, glm::vec3 size, glm::vec3 at, glm::quat turn) {
@@ -187,7 +174,7 @@ void AddMark(FigurePose& pose, GameObject& head, const Kind& k, const MaterialRe
 // swing whose blow lands at the event, and the death tips it over and sinks it.
 MeshRenderer* BuildFigureOf(GameObject& root, int kind) {
     const Kind& k = kKinds[kind - 1];
-    const FigureLooks& looks = FigureLooksOf(kind);
+    const KindMaterials& looks = MaterialsOf(kind);
     GameObject* modelObject = Child(root, "Model", glm::vec3(0.0f));
     modelObject->transform.localScale = glm::vec3(k.scale);
 

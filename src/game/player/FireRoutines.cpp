@@ -296,7 +296,8 @@ Routine GunController::FireGun(float damage, float interval) {
     StartCoolDown();
 }
 
-Routine GunController::FireBazokaVitCor(int kind, float damage, float interval, float force, GameObject* origin) {
+Routine GunController::FireAtTargetEachIntervalCor(AimedFire fire, int kind, float damage, float interval,
+                                                   float force, GameObject* origin) {
     countDownShoot = false;
     while (true) {
         if (canShoot) {
@@ -305,10 +306,14 @@ Routine GunController::FireBazokaVitCor(int kind, float damage, float interval, 
         }
         if (GameObject* target = Target()) {
             glm::vec3 at = target->transform.position();
-            FireBazokaVit(at.x, at.y, at.z, kind, damage, force, origin);
+            (this->*fire)(at.x, at.y, at.z, kind, damage, force, origin);
         }
         co_await Wait(interval);
     }
+}
+
+Routine GunController::FireBazokaVitCor(int kind, float damage, float interval, float force, GameObject* origin) {
+    return FireAtTargetEachIntervalCor(&GunController::FireBazokaVit, kind, damage, interval, force, origin);
 }
 
 Routine GunController::FireKatanaCor(int kind, float damage, float interval, float force, GameObject* origin) {
@@ -344,18 +349,7 @@ Routine GunController::FireLightSaber(float damage, float interval) {
 }
 
 Routine GunController::FireBoxingCor(int kind, float damage, float interval, float force, GameObject* origin) {
-    countDownShoot = false;
-    while (true) {
-        if (canShoot) {
-            StartCoolDown();
-            co_return;
-        }
-        if (GameObject* target = Target()) {
-            glm::vec3 at = target->transform.position();
-            FireBoxing(at.x, at.y, at.z, kind, damage, force, origin);
-        }
-        co_await Wait(interval);
-    }
+    return FireAtTargetEachIntervalCor(&GunController::FireBoxing, kind, damage, interval, force, origin);
 }
 
 Routine GunController::FireReaper(float damage, float interval) {

@@ -140,6 +140,10 @@ private:
     Routine GatlingGun(float damage, float interval);
     Routine FireSniperCor(int kind, float damage, float interval, float force, GameObject* origin);
     Routine FireGun(float damage, float interval);
+    // A shot of `fire` at the target every `interval` until the gun may shoot again.
+    using AimedFire = void (GunController::*)(float, float, float, int, float, float, GameObject*);
+    Routine FireAtTargetEachIntervalCor(AimedFire fire, int kind, float damage, float interval, float force,
+                                        GameObject* origin);
     Routine FireBazokaVitCor(int kind, float damage, float interval, float force, GameObject* origin);
     Routine FireKatanaCor(int kind, float damage, float interval, float force, GameObject* origin);
     Routine FireLightSaber(float damage, float interval);

@@ -1,11 +1,11 @@
 #include "game/services/TimeServer.h"
 
+#include "engine/clock/LocalClock.h"
 #include "game/services/TimeClient.h"
 
 #include <httplib.h>
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace fw {
@@ -45,18 +45,8 @@ void TimeServer::Stop() {
 }
 
 std::string TimeServer::LocalTimeText() {
-    // Not the game's clock: that one is main-thread state and may be a scenario's fake.
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    CivilDateTime when;
-    when.year = tm.tm_year + 1900;
-    when.month = tm.tm_mon + 1;
-    when.day = tm.tm_mday;
-    when.hour = tm.tm_hour;
-    when.minute = tm.tm_min;
-    when.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
-    return TimeClient::Format(when);
+    // Not the game's clock: that one may be a scenario's fake.
+    return TimeClient::Format(LocalClock::SystemNow());
 }
 
 } // namespace fw
