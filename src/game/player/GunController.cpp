@@ -138,6 +138,20 @@ Routine GunController::fireRateGunCor(float fireRate) {
     countDownShoot = true;
 }
 
+void GunController::StopGun() {
+    StopAllRoutines();
+    SetShown(efxFireAF, false);
+    SetShown(EfxFire, false);
+    SetShown(rangeFire, false);
+    SetShown(ShortGunRange, false);
+    SetShown(ShortGunEfx, false);
+    SetShown(LightSaberRange, false);
+    SetShown(efxLightSaber, false);
+    SetShown(sniperEfx, false);
+    SetShown(efxKatana, false);
+    TurnOfLaser();
+}
+
 void GunController::StartCoolDown() {
     StartRoutine(fireRateGunCor(fireRateGun));
 }
@@ -154,14 +168,13 @@ Task<> GunController::CheckGun() {
     const GunRow& gun = RowOf(id);
     if (!row || gun.routine == FiringRoutine::None) {
         // Holds fire: whatever an earlier gun was doing stops, and nothing replaces it.
-        StopAllRoutines();
+        StopGun();
         co_return;
     }
     gunStats = *row;
     SetRange(*row);
     fireRateGun = 0.15f - ((fireRateAdd + row->fireRate + f) * 0.15f / 10.0f - 0.15f);
-    StopAllRoutines();
-    SetShown(EfxFire, false);
+    StopGun();
     float damage = id == 10 ? 1.0f : damageAdd + row->damage + d;
     float interval = fireRateGun;
     GameObject* origin = gun.origin ? this->*gun.origin : nullptr;
@@ -210,7 +223,7 @@ Task<> GunController::CheckGun() {
 
 Task<> GunController::CheckGunWeapon(int id) {
     Ref<GunController> self(this);
-    StopAllRoutines();
+    StopGun();
     const GunStatsData* row = co_await ReadGunRow(id);
     if (!self)
         co_return;
