@@ -86,6 +86,12 @@ Task<> GunController::StartUp() {
     Ref<GunController> self(this);
     int tried = PlayerPrefs::GetInt(Variable::IdGunTry, -1);
     int id = tried != -1 ? tried : PlayerPrefs::GetInt(Variable::IdGunCurrent, 1);
+    // A trial lasts one scene: the gun it stored is the player's own again. Left stored, it
+    // would keep the next equip from being stored, and the next win would put the old gun back.
+    if (tried != -1) {
+        PlayerPrefs::SetInt(Variable::IdGunTry, -1);
+        PlayerPrefs::Save();
+    }
     indexOfGun = id;
     const GunStatsData* row = co_await ReadGunRow(id);
     // An equip that finished first has the last word.

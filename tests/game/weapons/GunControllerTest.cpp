@@ -147,6 +147,29 @@ TEST_F(GunEngagement, TrialOfTheReaperOverTheLavaGunEndsWhenTheStageIsWon) {
     EXPECT_EQ(gun().indexOfGun, 3) << "no trial runs: nothing happens";
 }
 
+TEST_F(GunEngagement, ATrialEndsWithItsSceneAndLeavesTheNextEquipAndWinAlone) {
+    Build(3);
+    Enemy({0.0f, 0.0f, 3.0f});
+    gun().TryGun(15);
+    Frames(20);
+    ASSERT_EQ(gun().indexOfGun, 15);
+    Reload();
+    EXPECT_EQ(gun().indexOfGun, 3) << "the scene starts with the player's own gun";
+    EXPECT_TRUE(gun().listGun[2]->activeSelf());
+    EXPECT_FALSE(gun().listGun[14]->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunTry), -1);
+    EXPECT_FALSE(PlayerPrefs::Store().HasUnsavedChanges());
+
+    gun().CheckGunWeapon(5);
+    Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 5) << "the equip is stored";
+    ASSERT_TRUE(GameSeams::Get().expiredTryGun);
+    GameSeams::Get().expiredTryGun();
+    Frames(2);
+    EXPECT_EQ(gun().indexOfGun, 5) << "the next win takes nothing back";
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 5);
+}
+
 TEST_F(GunEngagement, AHeldBombWaitsForAVisibleTargetAndIsThrownOnce) {
     Build(1);
     gun().isEquipBomb = true;
