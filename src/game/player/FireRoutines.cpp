@@ -389,6 +389,15 @@ void GunController::Bolt(const glm::vec3& from, const glm::vec3& to) {
 }
 
 Routine GunController::FireThunder(float damage, float interval) {
+    // An equip may stop the routine in its wait, before the chain's positions are
+    // emptied; the next chain must not start from them.
+    struct EmptyChainOnStop {
+        Ref<GunController> owner;
+        ~EmptyChainOnStop() {
+            if (GunController* gc = owner.Get())
+                gc->listPosEnemy.clear();
+        }
+    } emptyChain{Ref<GunController>(this)};
     countDownShoot = false;
     if (ThunderSoundOn())
         ThunderSound(true);
@@ -418,7 +427,8 @@ Routine GunController::FireThunder(float damage, float interval) {
             enemyAmount = static_cast<int>(listPosEnemy.size());
             for (int a = enemyAmount - 1; a >= 1; --a) {
                 Bolt(listPosEnemy[a] + kLift, listPosEnemy[a - 1] + kLift);
-                HurtEnemy(EnemyOf(listEnemy[a]), damage);
+                if (a < static_cast<int>(listEnemy.size()))
+                    HurtEnemy(EnemyOf(listEnemy[a]), damage);
             }
         }
         co_await Wait(interval);

@@ -86,6 +86,12 @@ Task<> GunController::StartUp() {
     Ref<GunController> self(this);
     int tried = PlayerPrefs::GetInt(Variable::IdGunTry, -1);
     int id = tried != -1 ? tried : PlayerPrefs::GetInt(Variable::IdGunCurrent, 1);
+    // A trial lasts one scene: the gun it stored is the player's own again. Left stored, it
+    // would keep the next equip from being stored, and the next win would put the old gun back.
+    if (tried != -1) {
+        PlayerPrefs::SetInt(Variable::IdGunTry, -1);
+        PlayerPrefs::Save();
+    }
     indexOfGun = id;
     const GunStatsData* row = co_await ReadGunRow(id);
     // An equip that finished first has the last word.
@@ -138,6 +144,20 @@ Routine GunController::fireRateGunCor(float fireRate) {
     countDownShoot = true;
 }
 
+void GunController::StopGun() {
+    StopAllRoutines();
+    SetShown(efxFireAF, false);
+    SetShown(EfxFire, false);
+    SetShown(rangeFire, false);
+    SetShown(ShortGunRange, false);
+    SetShown(ShortGunEfx, false);
+    SetShown(LightSaberRange, false);
+    SetShown(efxLightSaber, false);
+    SetShown(sniperEfx, false);
+    SetShown(efxKatana, false);
+    TurnOfLaser();
+}
+
 void GunController::StartCoolDown() {
     StartRoutine(fireRateGunCor(fireRateGun));
 }
@@ -154,14 +174,13 @@ Task<> GunController::CheckGun() {
     const GunRow& gun = RowOf(id);
     if (!row || gun.routine == FiringRoutine::None) {
         // Holds fire: whatever an earlier gun was doing stops, and nothing replaces it.
-        StopAllRoutines();
+        StopGun();
         co_return;
     }
     gunStats = *row;
     SetRange(*row);
     fireRateGun = 0.15f - ((fireRateAdd + row->fireRate + f) * 0.15f / 10.0f - 0.15f);
-    StopAllRoutines();
-    SetShown(EfxFire, false);
+    StopGun();
     float damage = id == 10 ? 1.0f : damageAdd + row->damage + d;
     float interval = fireRateGun;
     GameObject* origin = gun.origin ? this->*gun.origin : nullptr;
@@ -210,7 +229,7 @@ Task<> GunController::CheckGun() {
 
 Task<> GunController::CheckGunWeapon(int id) {
     Ref<GunController> self(this);
-    StopAllRoutines();
+    StopGun();
     const GunStatsData* row = co_await ReadGunRow(id);
     if (!self)
         co_return;

@@ -122,6 +122,9 @@ private:
     glm::vec3 Character() const;
     void FaceHorizontally(const glm::vec3& target);
     void StartCoolDown();
+    // Ends whatever the held gun is doing: its routines, and every volume and effect
+    // they may have left shown, since a stopped routine never reaches its own clean-up.
+    void StopGun();
     GameObject* TakeShot(int kind, GameObject* origin, const glm::vec3& target);
     void PushTowards(GameObject* shot, const glm::vec3& aim, float force, bool level = false);
     // The shared shape of the aimed shots: face the point, take a shot of `kind`, arm it and push it off.

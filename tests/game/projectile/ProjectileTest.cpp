@@ -2,6 +2,7 @@
 #include "game/projectile/Boxing.h"
 #include "game/projectile/Bullet.h"
 #include "game/projectile/BulletReaper.h"
+#include "game/projectile/BulletVit.h"
 #include "game/weapons/WeaponFixture.h"
 
 #include <string>
@@ -142,6 +143,35 @@ TEST_F(Projectiles, ABoxingGloveIsGoneAfterAThirdOfASecondHitOrMiss) {
         EXPECT_FALSE(marker->activeSelf());
         EXPECT_NEAR(glove->transform.position().y, start.y, 1e-3f) << "gloves fly level";
         enemy->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(Projectiles, ARocketBlastsWhatStandsBesideItsHitAndIsGoneHalfASecondLaterOrAfterThreeSeconds) {
+    for (bool withEnemy : {true, false}) {
+        SCOPED_TRACE(withEnemy ? "hit" : "miss");
+        EnemyComponent* hit = withEnemy ? Enemy({0.25f, 0.0f, 3.0f}) : nullptr;
+        EnemyComponent* beside = withEnemy ? Enemy({1.4f, 0.0f, 3.0f}) : nullptr;
+        // A miss flies level over open ground.
+        glm::vec3 at = withEnemy ? hit->transform().position() : glm::vec3(0.25f, 0.9f, 30.0f);
+        gun().FireBazokaVit(at.x, at.y, at.z, 5, 10.0f, 10.0f, gun().BazokeVitOrigin);
+        ASSERT_EQ(Active(5).size(), 1u);
+        GameObject* rocket = Active(5)[0];
+        auto* vit = rocket->GetComponent<BulletVit>();
+        if (!withEnemy) {
+            EXPECT_NEAR(Until([&] { return !rocket->activeSelf(); }), 3.0, 1.5 / 60.0);
+            continue;
+        }
+        Until([&] { return Lost(hit) > 0.0f; });
+        double hitAt = Time::time;
+        EXPECT_TRUE(vit->AOE->activeInHierarchy());
+        Frames(2);
+        EXPECT_FLOAT_EQ(Lost(hit), 10.0f + 7.0f) << "the rocket and its blast";
+        EXPECT_FLOAT_EQ(Lost(beside), 7.0f) << "the blast alone";
+        Until([&] { return !rocket->activeSelf(); });
+        EXPECT_NEAR(Time::time - hitAt, 0.5, 1.5 / 60.0);
+        EXPECT_FALSE(vit->AOE->activeSelf());
+        hit->gameObject()->SetActive(false);
+        beside->gameObject()->SetActive(false);
     }
 }
 

@@ -184,3 +184,36 @@ TEST_F(WeaponRoutines, SaberHurtsTwiceAndRocketsSpeedUp) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponRoutines, ChainLightningStoppedInItsWaitStartsItsNextChainAfresh) {
+    // An equip of another gun, or of the same gun again, while a chain of three waits out its interval.
+    for (int between : {1, 16}) {
+        SCOPED_TRACE(::testing::Message() << "equip of gun " << between << " in the wait");
+        TearDown();
+        SetUp();
+        Build(0);
+        std::vector<EnemyComponent*> enemies = {Enemy({-3, 0, 6}), Enemy({0, 0, 3}), Enemy({3, 0, 6})};
+        Frames(2);
+        manager->enemyCanFireList.clear();
+        for (EnemyComponent* e : enemies)
+            manager->enemyCanFireList.push_back(e->gameObject());
+        gun().CheckGunWeapon(16);
+        Frames(2);
+        ASSERT_EQ(gun().enemyAmount, 3);
+        gun().CheckGunWeapon(between);
+        if (between != 16) {
+            Frames(2);
+            EXPECT_TRUE(gun().listPosEnemy.empty()) << "the stopped chain leaves nothing behind";
+            gun().CheckGunWeapon(16);
+        }
+        Frames(2);
+        EXPECT_EQ(gun().enemyAmount, 3);
+        ASSERT_EQ(gun().listPosEnemy.size(), 3u);
+        for (size_t i = 0; i < enemies.size(); ++i)
+            EXPECT_EQ(gun().listPosEnemy[i], enemies[i]->transform().position()) << "link " << i;
+    }
+}
+
+} // namespace

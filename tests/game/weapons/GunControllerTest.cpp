@@ -1,4 +1,5 @@
 #include "engine/core/Inspect.h"
+#include "game/services/AdsDontDestroy.h"
 #include "game/projectile/FireRange.h"
 #include "game/weapons/WeaponFixture.h"
 
@@ -88,6 +89,50 @@ TEST_F(GunEngagement, FlameHurtsByOneWhateverRowAndLevels) {
     EXPECT_TRUE(gun().ThrowerTank->activeSelf());
 }
 
+// Before each physics step: whether the flame burns in it, and the enemy's health going in.
+class FlameStepLog : public Component {
+public:
+    const FireRange* flame = nullptr;
+    const EnemyComponent* enemy = nullptr;
+    std::vector<std::pair<bool, float>> steps;
+    void FixedUpdate() override { steps.emplace_back(flame->isOn, enemy->hpCurent); }
+};
+
+TEST_F(GunEngagement, AnEnemyInTheFlameLosesOnePointOnEveryStepItBurns) {
+    Build(10);
+    EnemyComponent* enemy = Enemy({0.0f, 0.0f, 2.0f});
+    auto* log = scene().CreateObject("FlameStepLog")->AddComponent<FlameStepLog>();
+    log->flame = gun().rangeFire->GetComponent<FireRange>();
+    log->enemy = enemy;
+    Seconds(2.0);
+    // From the first burn on, for the contact to have begun.
+    size_t first = 0;
+    while (first + 1 < log->steps.size() && log->steps[first + 1].second == log->steps[first].second)
+        ++first;
+    int burning = 0;
+    for (size_t i = first; i + 1 < log->steps.size(); ++i) {
+        float lost = log->steps[i].second - log->steps[i + 1].second;
+        EXPECT_EQ(lost, log->steps[i].first ? 1.0f : 0.0f) << "step " << i;
+        burning += log->steps[i].first;
+    }
+    EXPECT_GE(burning, 20) << "five steps per pulse, a pulse every 0.325 s";
+}
+
+TEST_F(GunEngagement, AGunGrantEquipsTheGunAndStoresItsOwnership) {
+    Build(3);
+    Enemy({0.0f, 0.0f, 4.0f});
+    Frames(10);
+    AdsDontDestroy::Grant("gun", 7.0f);
+    Frames(10);
+    EXPECT_EQ(gun().indexOfGun, 7);
+    EXPECT_TRUE(gun().listGun[6]->activeSelf()) << "the gatling in hand";
+    EXPECT_FALSE(gun().listGun[2]->activeSelf());
+    EXPECT_FALSE(Active(11).empty()) << "and firing";
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::GunId + std::string("7"), -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::GunId + std::string("3"), -1), 1);
+}
+
 TEST_F(GunEngagement, EnemiesBehindWallsAreTargetedButNotShot) {
     Build(1);
     Wall({0.0f, 1.0f, 2.0f}, {8.0f, 3.0f, 0.4f});
@@ -145,6 +190,29 @@ TEST_F(GunEngagement, TrialOfTheReaperOverTheLavaGunEndsWhenTheStageIsWon) {
     EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 3);
     GameSeams::Get().expiredTryGun();
     EXPECT_EQ(gun().indexOfGun, 3) << "no trial runs: nothing happens";
+}
+
+TEST_F(GunEngagement, ATrialEndsWithItsSceneAndLeavesTheNextEquipAndWinAlone) {
+    Build(3);
+    Enemy({0.0f, 0.0f, 3.0f});
+    gun().TryGun(15);
+    Frames(20);
+    ASSERT_EQ(gun().indexOfGun, 15);
+    Reload();
+    EXPECT_EQ(gun().indexOfGun, 3) << "the scene starts with the player's own gun";
+    EXPECT_TRUE(gun().listGun[2]->activeSelf());
+    EXPECT_FALSE(gun().listGun[14]->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunTry), -1);
+    EXPECT_FALSE(PlayerPrefs::Store().HasUnsavedChanges());
+
+    gun().CheckGunWeapon(5);
+    Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 5) << "the equip is stored";
+    ASSERT_TRUE(GameSeams::Get().expiredTryGun);
+    GameSeams::Get().expiredTryGun();
+    Frames(2);
+    EXPECT_EQ(gun().indexOfGun, 5) << "the next win takes nothing back";
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::IdGunCurrent), 5);
 }
 
 TEST_F(GunEngagement, AHeldBombWaitsForAVisibleTargetAndIsThrownOnce) {

@@ -71,11 +71,28 @@ protected:
 
     Scene& scene() { return SceneManager::GetActiveScene(); }
 
-
     // The scene as a play scene builds it, with gun `gun` equipped.
     void Build(int gun = 1) {
         PlayerPrefs::SetInt(Variable::IdGunCurrent, gun);
         scene().BeginBuild();
+        Populate();
+        scene().EndBuild();
+        Started();
+    }
+
+    // The same scene loaded again through the scene manager, over whatever the save holds now.
+    void Reload() {
+        SceneManager::Register("WeaponWorld", [this](Scene&) { Populate(); });
+        ASSERT_TRUE(SceneManager::LoadScene("WeaponWorld"));
+        Frames(1);
+        Started();
+    }
+
+    void Frames(int n) { Engine::RunFrames(n, kFrame); }
+    void Seconds(double s) { Engine::RunSeconds(s); }
+
+    // The ground, the projectile pools and the assembled character, into the scene being built.
+    void Populate() {
         GameObject* ground = scene().CreateObject("Ground");
         ground->layer = Layers::Ground;
         auto* floor = ground->AddComponent<BoxCollider>();
@@ -87,16 +104,15 @@ protected:
         player = scene().CreateObject("Player");
         player->tag = Variable::TagPlayer;
         AssembleCharacter(*player);
-        scene().EndBuild();
+    }
+
+    void Started() {
         gun_ = player->GetComponent<GunController>();
         manager = player->GetComponent<PlayerManager>();
         controller = player->GetComponent<PlayerController>();
         // Start, then the table reads of the weapon set and the character.
         Frames(10);
     }
-
-    void Frames(int n) { Engine::RunFrames(n, kFrame); }
-    void Seconds(double s) { Engine::RunSeconds(s); }
 
     // An enemy stand-in as the enemy pool makes them: tagged, on the enemy layer,
     // a body without gravity and a capsule trigger; hurt only through CheckHpCurrent.
