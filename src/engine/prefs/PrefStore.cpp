@@ -605,9 +605,9 @@ bool PrefStore::Reconnect() {
     }
     if (rc == SQLITE_OK && limitPages_) rc = Exec(db, "PRAGMA max_page_count = 1");
     if (rc != SQLITE_OK) {
-        lastErrorCode_ = db ? sqlite3_extended_errcode(db) : rc;
-        if (lastErrorCode_ == SQLITE_OK) lastErrorCode_ = rc;
-        lastError_ = what + ": " + SqlError(db, lastErrorCode_);
+        const bool fromSqlite = db && sqlite3_errcode(db) != SQLITE_OK;
+        lastErrorCode_ = fromSqlite ? sqlite3_extended_errcode(db) : rc;
+        lastError_ = what + ": " + SqlError(fromSqlite ? db : nullptr, lastErrorCode_);
         sqlite3_close_v2(db);
         return false;
     }
