@@ -754,7 +754,7 @@ bool PlayerPrefs::Open(const std::string& path, std::string& stop) {
     auto result = PrefStore::Open(path);
     if (!result.store) {
         if (result.unreadable) stop = result.error;
-        Log::Error(result.error + "; progress of this run will not be kept");
+        Log::Error(result.error + (stop.empty() ? "; progress of this run will not be kept" : ""));
         UseStore(PrefStore::OpenMemory());
         return false;
     }
