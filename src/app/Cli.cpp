@@ -118,7 +118,14 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (assets) AssetStore::SetRoot(*assets);
     InstallGame();
     if (benchFrames) return HeadlessBenchFrames(*benchFrames, out, err);
-    if (!PlayerPrefs::Open(ResolveSavePath(save))) err << "fortwave: playing on a throwaway save\n";
+    std::string stop;
+    if (!PlayerPrefs::Open(ResolveSavePath(save), stop)) {
+        if (!stop.empty()) {
+            err << "fortwave: " << stop << "\n";
+            return 1;
+        }
+        err << "fortwave: playing on a throwaway save\n";
+    }
     // The reason there is no window (no display, no GL 3.3 context) was printed before we got here.
     out << "fortwave: running the headless loop instead of the window\n";
     std::string first;

@@ -103,9 +103,16 @@ std::optional<Parsed> SplitArgs(const std::vector<std::string>& args, std::ostre
     return p;
 }
 
-std::unique_ptr<PrefStore> OpenStore(const std::string& path, std::ostream& err) {
-    auto result = PrefStore::Open(path);
-    if (!result.store) err << "fortwave save: " << result.error << "\n";
+// Only the game and `reset --yes` move a broken save aside: a look at a save, or one
+// key written into it, must leave the file for whoever decides what becomes of it.
+std::unique_ptr<PrefStore> OpenStore(const std::string& path, std::ostream& err,
+                                     PrefStore::Broken broken = PrefStore::Broken::Keep) {
+    auto result = PrefStore::Open(path, broken);
+    if (!result.store) {
+        err << "fortwave save: " << result.error;
+        if (result.broken) err << "; it was left as it is (`fortwave save reset --yes` moves it aside)";
+        err << "\n";
+    }
     return std::move(result.store);
 }
 
@@ -157,6 +164,8 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     if (command == "set") {
         if (words.size() != 4) return Usage(err, "set takes KEY TYPE VALUE");
+        // No reader in the game asks for an empty key: a value under it is a typo kept forever.
+        if (words[1].empty()) return Usage(err, "KEY may not be empty");
         const auto type = ParsePrefType(words[2]);
         if (!type) return Usage(err, "TYPE is int, float or string, not '" + words[2] + "'");
         const auto value = ParseValue(*type, words[3]);
@@ -177,8 +186,22 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             out << "no save at " << path << "; nothing to delete\n";
             return 0;
         }
-        auto store = OpenStore(path, err);
-        if (!store) return 1;
+        auto result = PrefStore::Open(path, parsed->yes ? PrefStore::Broken::MoveAside : PrefStore::Broken::Keep);
+        if (result.broken) {
+            err << "reset would move the save " << path << " aside, since it is not a valid save; run it again with"
+                << " --yes\n";
+            return 2;
+        }
+        if (!result.store) {
+            err << "fortwave save: " << result.error << "\n";
+            return 1;
+        }
+        if (!result.movedAsideTo.empty()) {
+            out << "moved the broken save aside to " << result.movedAsideTo << "; a new save begins at " << path
+                << "\n";
+            return 0;
+        }
+        auto& store = result.store;
         const size_t count = store->Keys().size();
         if (!parsed->yes) {
             err << "reset would delete all " << count << " keys from " << path << "; run it again with --yes\n";

@@ -185,8 +185,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         ho.seed = options.seed;
         if (!options.save) ho.clockIso = kFreshStoreDate;
         Harness harness(ho);
-        if (options.save && !PlayerPrefs::Open(ResolveSavePath(options.save))) {
-            err << "fortwave: sim: the save " << *options.save << " cannot be opened\n";
+        std::string stop;
+        if (options.save && !PlayerPrefs::Open(ResolveSavePath(options.save), stop)) {
+            err << "fortwave: sim: " << (stop.empty() ? "the save " + *options.save + " cannot be opened" : stop)
+                << "\n";
             return 1;
         }
         if (options.from) {
@@ -212,7 +214,19 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         report.gameSeconds = bot.gameSeconds();
         report.cpuSeconds = CpuSeconds() - cpuStart;
     }
-    if (options.save) PlayerPrefs::Close();
+    if (options.save) {
+        // The game plays on over a save it cannot write; a run that checks the game
+        // must not pass over it.
+        const PrefStore& store = PlayerPrefs::Store();
+        if (store.FailedSaves() > 0) {
+            err << "fortwave: sim: " << store.FailedSaves() << " save(s) of " << store.Path()
+                << " could not be written (" << store.LastError() << ")"
+                << (store.SaveFailing() ? "; the last progress is not in the file\n"
+                                        : "; a later save wrote everything\n");
+            status = 1;
+        }
+        PlayerPrefs::Close();
+    }
     out << FormatSummary(report) << '\n';
     if (options.report) {
         std::ofstream file(*options.report);

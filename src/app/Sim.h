@@ -41,8 +41,8 @@ std::string FormatSummary(const SimReport& report);
 nlohmann::json ReportJson(const SimReport& report);
 
 // Plays the stages and prints a line for each as it ends, then the summary.
-// Exit status: 0 all stages played, 1 a stage stalled (the run stops there) or
-// the save or report could not be used.
+// Exit status: 0 all stages played, 1 a stage stalled (the run stops there), a
+// save could not be written, or the save or report could not be used.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 // `fortwave sim ...`; `args` excludes "sim". A bad command line exits 2 with the usage.

@@ -246,8 +246,14 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
         // Nobody listens to a screenshot run either.
         if (!o.screenshot)
             Audio::UseSpeakers();
-        if (!PlayerPrefs::Open(ResolveSavePath(o.save)))
+        std::string stop;
+        if (!PlayerPrefs::Open(ResolveSavePath(o.save), stop)) {
+            if (!stop.empty()) {
+                err << "fortwave: " << stop << "\n";
+                return 1;
+            }
             err << "fortwave: playing on a throwaway save\n";
+        }
     }
 
     UI::SetWindowSize(glm::vec2(window.Size()));

@@ -1,12 +1,15 @@
 #include "app/SaveCommand.h"
 
+#include "engine/prefs/PlainUser.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -45,6 +48,19 @@ protected:
         ASSERT_TRUE(opened.store) << opened.error;
         for (const auto& [k, v] : values) opened.store->Set(k, v);
         ASSERT_TRUE(opened.store->Save());
+    }
+
+    static std::string ReadBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> FilesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     fs::path dir_;
@@ -127,6 +143,7 @@ TEST_F(SaveCommandTest, BadArgumentsAreUsageErrorsAndChangeNothing) {
         {"set", "k", "float", "inf"},
         {"set", "k", "float", "1e39"},
         {"set", "k", "string", "a", "b"},
+        {"set", "", "int", "1"},
         {"get", "k", "--yes"},
         {"reset", "now"},
     };
@@ -170,6 +187,61 @@ TEST_F(SaveCommandTest, ReadingAMissingSaveCreatesNothing) {
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(Run({"set", "k", "int", "1"}).code, 0);
     EXPECT_TRUE(fs::exists(path_));
+}
+
+TEST_F(SaveCommandTest, OnlyResetWithYesMovesABrokenSaveAside) {
+    const std::string broken = "not a save at all, but somebody's notes that happen to sit at the save path";
+    std::ofstream(path_, std::ios::binary) << broken;
+    const std::vector<std::vector<std::string>> readers = {{"dump"}, {"get", "k"}, {"set", "k", "int", "1"}};
+    for (const auto& args : readers) {
+        SCOPED_TRACE(args[0]);
+        const Outcome r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("is not a valid save"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"save.db"});
+        EXPECT_EQ(ReadBytes(path_), broken);
+    }
+
+    const Outcome asked = Run({"reset"});
+    EXPECT_EQ(asked.code, 2);
+    EXPECT_NE(asked.err.find("--yes"), std::string::npos) << asked.err;
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"save.db"});
+
+    testing::internal::CaptureStderr();
+    const Outcome done = Run({"reset", "--yes"});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(done.code, 0) << done.err;
+    EXPECT_NE(done.out.find("moved the broken save aside"), std::string::npos) << done.out;
+    std::string aside;
+    for (const auto& name : FilesInDir())
+        if (name.rfind("save.db.corrupt-", 0) == 0) aside = name;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadBytes(dir_ / aside), broken);
+    EXPECT_EQ(Run({"set", "k", "int", "1"}).code, 0);
+    EXPECT_EQ(Run({"get", "k"}).out, "1\n");
+}
+
+TEST_F(SaveCommandTest, ASaveThatMayNotBeReadIsLeftAndEveryCommandSaysSo) {
+    Seed({{"StageCurrentPlaypref", 9}});
+    const std::string original = ReadBytes(path_);
+    const auto before = FilesInDir();
+    {
+        AsPlainUser plain(dir_);
+        fs::permissions(path_, fs::perms::none);
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"dump"}, {"get", "StageCurrentPlaypref"}, {"set", "k", "int", "1"}, {"reset", "--yes"}}) {
+            SCOPED_TRACE(args[0]);
+            const Outcome r = Run(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+            EXPECT_EQ(FilesInDir(), before);
+        }
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path_), original);
+    EXPECT_EQ(Run({"get", "StageCurrentPlaypref"}).out, "9\n");
 }
 
 TEST_F(SaveCommandTest, ASaveThatCannotBeOpenedFails) {

@@ -3,14 +3,22 @@
 #include "app/Harness.h"
 #include "app/Sim.h"
 #include "engine/core/Inspect.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlainUser.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Text.h"
 #include "game/data/Variable.h"
+#include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,6 +221,150 @@ TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {
     nlohmann::json report = nlohmann::json::parse(file);
     EXPECT_EQ(report["stages"][1]["result"], "lost");
     EXPECT_GE(report["stages"][1]["hitsTaken"].get<int>(), 1);
+}
+
+TEST_F(SimRun, ASaveThatCannotBeWrittenFailsTheRunAfterPlayingItThrough) {
+    const std::string save = Path("save.db");
+    ASSERT_EQ(Sim({"--stages", "1", "--save", save}).code, 0);
+    AsPlainUser plain(dir_);
+    fs::permissions(save, fs::perms::owner_read);
+    Outcome r = Sim({"--stages", "1", "--save", save});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.rfind("stage 2 won in ", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the last progress is not in the file"), std::string::npos) << r.err;
+}
+
+TEST_F(SimRun, ASaveThatMayNotBeReadStopsTheRunBeforeItPlays) {
+    const std::string save = Path("save.db");
+    ASSERT_EQ(Sim({"--stages", "1", "--save", save}).code, 0);
+    AsPlainUser plain(dir_);
+    fs::permissions(save, fs::perms::none);
+    Outcome r = Sim({"--stages", "1", "--save", save});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+TEST_F(SimRun, TheHudTellsThePlayerWhenProgressCannotBeSaved) {
+    const std::string save = Path("save.db");
+    ASSERT_EQ(Sim({"--stages", "1", "--save", save}).code, 0);
+    AsPlainUser plain(dir_);
+    fs::permissions(save, fs::perms::owner_read);
+    {
+        Harness harness(Harness::Options{1, std::string("2026-01-01T12:00:00")});
+        ASSERT_TRUE(PlayerPrefs::Open(save));
+        Bot bot(harness);
+        ASSERT_TRUE(bot.Enter());
+        ASSERT_TRUE(UIManager::ins && UIManager::ins->notiText);
+        const StageOutcome stage = bot.PlayStage();
+        EXPECT_EQ(stage.result, StageOutcome::Result::Won) << stage.why;
+        EXPECT_GT(PlayerPrefs::Store().FailedSaves(), 1);
+        EXPECT_EQ(UIManager::ins->notiText->text, "Progress could not be saved");
+    }
+    PlayerPrefs::Close();
+}
+
+// The game is killed by SIGKILL at twenty points of its play, each time on the save
+// the last kill left. The child reports what it is about to commit and when a
+// commit is done; the file must then hold exactly the last state reported done, or
+// the one it was committing when it died.
+TEST_F(SimRun, AGameKilledWhilePlayingLosesNothingItHadSaved) {
+    const std::string save = Path("save.db");
+    using Snapshot = nlohmann::json;
+    auto snapshotOf = [](const PrefStore& store) {
+        Snapshot s = Snapshot::object();
+        for (const auto& key : store.Keys()) {
+            const PrefValue v = *store.Get(key);
+            if (auto* i = std::get_if<int32_t>(&v))
+                s[key] = {"int", *i};
+            else if (auto* f = std::get_if<float>(&v)) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, f, sizeof bits);
+                s[key] = {"float", bits};
+            } else
+                s[key] = {"string", std::get<std::string>(v)};
+        }
+        return s;
+    };
+    constexpr int kKills = 20;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const int savesBeforeKill = 3 + 7 * kill;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            Log::SetQuiet(true);
+            Harness harness(Harness::Options{static_cast<uint64_t>(kill + 1), std::string("2026-01-01T12:00:00")});
+            if (!PlayerPrefs::Open(save)) _exit(3);
+            PrefStore& store = PlayerPrefs::Store();
+            store.SetListener([&store, &snapshotOf, fd = fds[1]](PrefStore::SaveEvent event) {
+                std::string line;
+                if (event == PrefStore::SaveEvent::Writing) line = snapshotOf(store).dump() + "\n";
+                if (event == PrefStore::SaveEvent::Written) line = "ok\n";
+                if (event == PrefStore::SaveEvent::Failed) line = "failed\n";
+                for (size_t sent = 0; sent < line.size();) {
+                    const ssize_t n = write(fd, line.data() + sent, line.size() - sent);
+                    if (n <= 0) _exit(4);
+                    sent += static_cast<size_t>(n);
+                }
+            });
+            Bot bot(harness);
+            if (!bot.Enter()) _exit(5);
+            for (int stage = 0; stage < 60; ++stage) bot.PlayStage();
+            _exit(6); // never reached in time: the parent kills first
+        }
+        close(fds[1]);
+        Snapshot confirmed, committing;
+        bool inFlight = false, killed = false, failed = false;
+        int oks = 0;
+        std::string buffer;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = read(fds[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            buffer.append(chunk, static_cast<size_t>(n));
+            for (size_t end; (end = buffer.find('\n')) != std::string::npos; buffer.erase(0, end + 1)) {
+                const std::string line = buffer.substr(0, end);
+                if (line == "ok") {
+                    confirmed = committing;
+                    inFlight = false;
+                    ++oks;
+                } else if (line == "failed") {
+                    failed = true;
+                } else {
+                    committing = Snapshot::parse(line);
+                    inFlight = true;
+                }
+            }
+            // The game goes on playing while the signal is on its way.
+            if (!killed && oks >= savesBeforeKill) {
+                ASSERT_EQ(::kill(pid, SIGKILL), 0);
+                killed = true;
+            }
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(killed) << "the child ended before its kill, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_FALSE(failed);
+
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_TRUE(opened.movedAsideTo.empty());
+        const Snapshot onDisk = snapshotOf(*opened.store);
+        const bool asConfirmed = onDisk == confirmed;
+        const bool asInFlight = inFlight && onDisk == committing;
+        EXPECT_TRUE(asConfirmed || asInFlight)
+            << "saves confirmed: " << oks << "\non disk:   " << onDisk.dump() << "\nconfirmed: " << confirmed.dump();
+        ASSERT_GE(confirmed.size(), 1u);
+    }
 }
 
 // --- The bot between stages -----------------------------------------------------

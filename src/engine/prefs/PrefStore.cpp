@@ -5,15 +5,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -28,9 +29,11 @@ constexpr char kSqliteHeader[] = "SQLite format 3"; // followed by a NUL in the 
 
 int TypeCode(const PrefValue& v) { return static_cast<int>(v.index()); }
 
-// Why an open failed: a file that is simply not our save (moved aside), or a
-// condition that may pass (locked, out of memory) where the file must stay put.
-enum class OpenStatus { Ok, NotAStore, Failed };
+// Why an open failed: a file that is simply not our save (moved aside), a file we
+// may not read (it stays: it is still the player's progress), a file or folder we
+// may read but not write (loaded read-only), or a condition that may pass (locked,
+// out of memory) where the file must stay put.
+enum class OpenStatus { Ok, NotAStore, Unreadable, ReadOnly, Failed };
 
 struct Loaded {
     OpenStatus status = OpenStatus::Failed;
@@ -39,10 +42,29 @@ struct Loaded {
     std::string reason;
 };
 
-bool MeansNotAStore(int rc) {
+OpenStatus StatusOf(int rc) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
+        return OpenStatus::NotAStore;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return OpenStatus::Unreadable;
+    case SQLITE_READONLY:
+        return OpenStatus::ReadOnly;
+    default:
+        return OpenStatus::Failed;
+    }
+}
+
+// Errors after which the connection itself cannot write again, whatever changes
+// on disk: a fresh one is opened for the retry. A full disk or a lock passes on the
+// same connection.
+bool NeedsFreshConnection(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return true;
@@ -58,7 +80,7 @@ std::string SqlError(sqlite3* db, int rc) {
 
 Loaded Fail(sqlite3* db, int rc, const std::string& what) {
     Loaded out;
-    out.status = MeansNotAStore(rc) ? OpenStatus::NotAStore : OpenStatus::Failed;
+    out.status = StatusOf(rc);
     out.reason = what + ": " + SqlError(db, rc);
     sqlite3_close_v2(db);
     return out;
@@ -146,10 +168,56 @@ bool ReadRow(sqlite3_stmt* stmt, std::string& key, PrefValue& value) {
     }
 }
 
-Loaded OpenAndLoad(const std::string& path) {
+// "file:" URIs take the path with '%', '?' and '#' escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Switches a read-write connection to the store's journal and makes sure our
+// table exists; rc is the first error.
+int PrepareForWriting(sqlite3* db, const std::string& path, std::string& what) {
+    std::vector<std::string> mode;
+    int rc = QueryColumn(db, "PRAGMA journal_mode = WAL", 0, mode);
+    if (rc != SQLITE_OK) {
+        what = "cannot switch to write-ahead logging";
+        return rc;
+    }
+    if (path != ":memory:" && (mode.empty() || mode.front() != "wal"))
+        Log::Warn("save " + path + ": journal mode is " + (mode.empty() ? std::string("unknown") : mode.front()) +
+                  ", not wal");
+    rc = Exec(db, "PRAGMA synchronous = NORMAL");
+    if (rc != SQLITE_OK) {
+        what = "cannot set synchronous mode";
+        return rc;
+    }
+    rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+    if (rc != SQLITE_OK) what = "cannot create the prefs table";
+    return rc;
+}
+
+// `readOnly` reads the file as it stands and never writes, which works even in a
+// folder where the write-ahead log cannot be made; the store then holds no
+// connection until a save finds the file writable.
+Loaded OpenAndLoad(const std::string& path, bool readOnly = false) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = readOnly ? sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                      : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot open");
+    // SQLite quietly opens a write-protected file read-only; reading on through it
+    // would make its log files with the file's read-only mode, and they would keep
+    // refusing writes after the file is writable again.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return Fail(db, SQLITE_READONLY, "the file is read-only");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
@@ -171,18 +239,20 @@ Loaded OpenAndLoad(const std::string& path) {
     std::string reason;
     if (hasPrefs && !HasOurShape(db, reason)) return NotAStore(db, reason);
 
-    std::vector<std::string> mode;
-    rc = QueryColumn(db, "PRAGMA journal_mode = WAL", 0, mode);
-    if (rc != SQLITE_OK) return Fail(db, rc, "cannot switch to write-ahead logging");
-    if (path != ":memory:" && (mode.empty() || mode.front() != "wal"))
-        Log::Warn("save " + path + ": journal mode is " + (mode.empty() ? std::string("unknown") : mode.front()) +
-                  ", not wal");
-    rc = Exec(db, "PRAGMA synchronous = NORMAL");
-    if (rc != SQLITE_OK) return Fail(db, rc, "cannot set synchronous mode");
-    rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-    if (rc != SQLITE_OK) return Fail(db, rc, "cannot create the prefs table");
-
     Loaded out;
+    if (readOnly) {
+        out.status = OpenStatus::ReadOnly;
+        if (!hasPrefs) {
+            sqlite3_close_v2(db);
+            return out;
+        }
+    } else {
+        std::string what;
+        rc = PrepareForWriting(db, path, what);
+        if (rc != SQLITE_OK) return Fail(db, rc, what);
+        out.status = OpenStatus::Ok;
+    }
+
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot read the prefs table");
@@ -202,23 +272,54 @@ Loaded OpenAndLoad(const std::string& path) {
     if (skipped > 0)
         Log::Warn("save " + path + ": ignored " + std::to_string(skipped) + " row(s) whose type and value disagree");
 
-    out.status = OpenStatus::Ok;
-    out.db = db;
+    if (readOnly)
+        sqlite3_close_v2(db);
+    else
+        out.db = db;
     return out;
 }
 
 // A file that is present but cannot be a database at all is known without SQLite:
-// it lacks the header. Reading it ourselves also catches a file we may not read.
-std::optional<std::string> ObviouslyNotAStore(const std::string& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return "cannot read it: " + ec.message();
-    if (size == 0) return std::nullopt; // an empty file is an empty database
-    std::ifstream in(path, std::ios::binary);
+// it lacks the header. Reading it ourselves also catches a file we may not read,
+// which says nothing about what it holds.
+Loaded JudgeFile(const std::string& path) {
+    Loaded out;
+    out.status = OpenStatus::Ok;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.status = OpenStatus::Unreadable;
+        out.reason = std::strerror(errno);
+        return out;
+    }
     char header[sizeof kSqliteHeader] = {};
-    if (!in.read(header, sizeof header)) return in.is_open() ? "too short to be a database" : "cannot read it";
-    if (std::memcmp(header, kSqliteHeader, sizeof header) != 0) return "not a SQLite database";
-    return std::nullopt;
+    size_t got = 0;
+    while (got < sizeof header) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.status = OpenStatus::Unreadable;
+            out.reason = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (out.status != OpenStatus::Ok || got == 0) return out; // an empty file is an empty database
+    if (got < sizeof header) {
+        out.status = OpenStatus::NotAStore;
+        out.reason = "too short to be a database";
+    } else if (std::memcmp(header, kSqliteHeader, sizeof header) != 0) {
+        out.status = OpenStatus::NotAStore;
+        out.reason = "not a SQLite database";
+    }
+    return out;
+}
+
+bool HasLogWithFrames(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path + "-wal", ec);
+    return !ec && size > 0;
 }
 
 std::string AsideName(const std::string& path) {
@@ -278,7 +379,7 @@ std::optional<PrefType> ParsePrefType(std::string_view name) {
     return std::nullopt;
 }
 
-PrefStore::OpenResult PrefStore::Open(const std::string& path) {
+PrefStore::OpenResult PrefStore::Open(const std::string& path, Broken broken) {
     OpenResult result;
     if (path.empty()) {
         result.error = "no save path given";
@@ -300,14 +401,50 @@ PrefStore::OpenResult PrefStore::Open(const std::string& path) {
             return result;
         }
         existed = fs::exists(p, ec);
-        if (existed) notAStore = ObviouslyNotAStore(path).value_or("");
     }
 
+    const auto refuseUnreadable = [&](const std::string& reason) {
+        result.unreadable = true;
+        result.error = "the save " + path + " cannot be read (" + reason +
+                       "); it was left where it is, so that no progress is hidden";
+        return std::move(result);
+    };
     Loaded loaded;
+    if (existed) {
+        loaded = JudgeFile(path);
+        if (loaded.status == OpenStatus::Unreadable) return refuseUnreadable(loaded.reason);
+        if (loaded.status == OpenStatus::NotAStore) notAStore = loaded.reason;
+    }
+    bool readOnly = false;
     if (notAStore.empty()) {
         loaded = OpenAndLoad(path);
-        // With no file there was nothing to judge: the folder is what refuses us.
+        // With no file there was nothing to judge: the folder is what refuses us, and
+        // a save made later, once it may be written, starts from nothing.
         if (loaded.status == OpenStatus::NotAStore && existed) notAStore = loaded.reason;
+        if (loaded.status == OpenStatus::Unreadable && existed) return refuseUnreadable(loaded.reason);
+        if (loaded.status == OpenStatus::ReadOnly || (loaded.status == OpenStatus::Unreadable && !existed)) {
+            // Its log would hold writes that a read of the file alone would not see.
+            if (existed && HasLogWithFrames(path)) {
+                result.error = "cannot open the save " + path + ": " + loaded.reason +
+                               ", and its write-ahead log cannot be read";
+                return result;
+            }
+            const std::string why = loaded.reason;
+            if (existed) loaded = OpenAndLoad(path, true);
+            else loaded = Loaded{OpenStatus::ReadOnly, nullptr, {}, {}};
+            if (loaded.status == OpenStatus::ReadOnly) {
+                readOnly = true;
+                Log::Warn("the save " + path + " cannot be written (" + why +
+                          "); its progress is read, and saves are tried again until it can be written");
+            } else if (loaded.status == OpenStatus::NotAStore) {
+                notAStore = loaded.reason;
+            }
+        }
+    }
+    if (!notAStore.empty() && broken == Broken::Keep) {
+        result.broken = true;
+        result.error = "the save " + path + " is not a valid save (" + notAStore + ")";
+        return result;
     }
     if (!notAStore.empty()) {
         if (!MoveAside(path, result.movedAsideTo, result.error)) {
@@ -317,7 +454,7 @@ PrefStore::OpenResult PrefStore::Open(const std::string& path) {
         AnnounceMovedAside(path, result.movedAsideTo, notAStore);
         loaded = OpenAndLoad(path);
     }
-    if (loaded.status != OpenStatus::Ok) {
+    if (loaded.status != OpenStatus::Ok && !readOnly) {
         result.error = "cannot open the save " + path + ": " + loaded.reason;
         return result;
     }
@@ -330,7 +467,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenMemory() {
 }
 
 PrefStore::PrefStore(sqlite3* db, std::string path, std::map<std::string, PrefValue, std::less<>> values)
-    : db_(db), path_(std::move(path)), values_(std::move(values)) {}
+    : db_(db), path_(std::move(path)), inMemory_(path_ == ":memory:"), values_(std::move(values)) {}
 
 PrefStore::~PrefStore() {
     // Static teardown may already have taken the log down, so a last failure goes
@@ -413,11 +550,75 @@ void PrefStore::DeleteAll() {
     deleteAllPending_ = true;
 }
 
+void PrefStore::Tell(SaveEvent event) const {
+    if (listener_) listener_(event);
+}
+
 bool PrefStore::Save() {
     if (!HasUnsavedChanges()) return true;
-    if (ExecPending()) return true;
-    Log::Error("could not save " + path_ + ": " + lastError_);
+    Tell(SaveEvent::Writing);
+    if (ExecPending()) {
+        if (failing_)
+            Log::Info("saved " + path_ + " again after " + std::to_string(failedSaves_) + " failed save(s)");
+        failing_ = false;
+        Tell(SaveEvent::Written);
+        return true;
+    }
+    ++failedSaves_;
+    // The first failure of a spell is logged; the game saves after every write, and
+    // the same reason on each would bury everything else in the log.
+    if (!failing_)
+        Log::Error("could not save " + path_ + ": " + lastError_ +
+                   "; progress is kept in memory and saved at the next chance");
+    failing_ = true;
+    Tell(SaveEvent::Failed);
     return false;
+}
+
+bool PrefStore::NeedsReconnect() const {
+    if (inMemory_) return false;
+    if (!db_ || sqlite3_db_readonly(db_, "main") == 1) return true;
+    return failing_ && NeedsFreshConnection(lastErrorCode_);
+}
+
+bool PrefStore::Reconnect() {
+    // The old connection goes first: connections of one process to one file share
+    // their view of the log, and a read-only one would keep the new one read-only.
+    for (sqlite3_stmt*& stmt : statements_) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string what = "cannot open";
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            rc = SQLITE_READONLY;
+            what = "the file is read-only";
+        } else {
+            rc = PrepareForWriting(db, path_, what);
+        }
+    }
+    if (rc == SQLITE_OK && limitPages_) rc = Exec(db, "PRAGMA max_page_count = 1");
+    if (rc != SQLITE_OK) {
+        const bool fromSqlite = db && sqlite3_errcode(db) != SQLITE_OK;
+        lastErrorCode_ = fromSqlite ? sqlite3_extended_errcode(db) : rc;
+        lastError_ = what + ": " + SqlError(fromSqlite ? db : nullptr, lastErrorCode_);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    return true;
+}
+
+void PrefStore::LimitToCurrentSizeForTests(bool limit) {
+    limitPages_ = limit;
+    // Asking for less than the file holds pins it at its present size.
+    if (db_) Exec(db_, limit ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 4294967294");
 }
 
 sqlite3_stmt* PrefStore::Statement(Sql which) {
@@ -441,13 +642,15 @@ bool PrefStore::Step(Sql which) {
 }
 
 bool PrefStore::ExecPending() {
-    if (!db_) {
+    if (!db_ && inMemory_) {
         pending_.clear();
         deleteAllPending_ = false;
         return true;
     }
+    if (NeedsReconnect() && !Reconnect()) return false;
     if (!Step(Sql::Begin)) {
-        lastError_ = SqlError(db_, sqlite3_extended_errcode(db_));
+        lastErrorCode_ = sqlite3_extended_errcode(db_);
+        lastError_ = SqlError(db_, lastErrorCode_);
         return false;
     }
     bool ok = !deleteAllPending_ || Step(Sql::DeleteAll);
@@ -479,7 +682,8 @@ bool PrefStore::ExecPending() {
         return true;
     }
     // Taken before the rollback, which would replace it.
-    lastError_ = SqlError(db_, sqlite3_extended_errcode(db_));
+    lastErrorCode_ = sqlite3_extended_errcode(db_);
+    lastError_ = SqlError(db_, lastErrorCode_);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
 }
@@ -507,12 +711,50 @@ std::unique_ptr<PrefStore>& CurrentStore() {
     return store;
 }
 
+struct FailureNotice {
+    std::function<void()> show;
+    bool told = false; // in this spell of failing saves
+    bool owed = false; // saves failed while nobody could tell the player
+};
+
+FailureNotice& Notice() {
+    static FailureNotice notice;
+    return notice;
+}
+
+void OnSaveEvent(PrefStore::SaveEvent event) {
+    FailureNotice& n = Notice();
+    if (event == PrefStore::SaveEvent::Written) {
+        n.told = n.owed = false;
+    } else if (event == PrefStore::SaveEvent::Failed && !n.told) {
+        if (n.show) {
+            n.told = true;
+            n.owed = false;
+            n.show();
+        } else {
+            n.owed = true;
+        }
+    }
+}
+
+void Install(std::unique_ptr<PrefStore> store) {
+    if (store) store->SetListener(OnSaveEvent);
+    Notice().told = Notice().owed = false;
+    CurrentStore() = std::move(store);
+}
+
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& path) {
+    std::string stop;
+    return Open(path, stop);
+}
+
+bool PlayerPrefs::Open(const std::string& path, std::string& stop) {
     auto result = PrefStore::Open(path);
     if (!result.store) {
-        Log::Error(result.error + "; progress of this run will not be kept");
+        if (result.unreadable) stop = result.error;
+        Log::Error(result.error + (stop.empty() ? "; progress of this run will not be kept" : ""));
         UseStore(PrefStore::OpenMemory());
         return false;
     }
@@ -520,7 +762,17 @@ bool PlayerPrefs::Open(const std::string& path) {
     return true;
 }
 
-void PlayerPrefs::UseStore(std::unique_ptr<PrefStore> store) { CurrentStore() = std::move(store); }
+void PlayerPrefs::UseStore(std::unique_ptr<PrefStore> store) { Install(std::move(store)); }
+
+void PlayerPrefs::SetFailureNotice(std::function<void()> notice) {
+    FailureNotice& n = Notice();
+    n.show = std::move(notice);
+    if (n.show && n.owed) {
+        n.owed = false;
+        n.told = true;
+        n.show();
+    }
+}
 
 void PlayerPrefs::Close() {
     auto& current = CurrentStore();
@@ -530,7 +782,7 @@ void PlayerPrefs::Close() {
 
 PrefStore& PlayerPrefs::Store() {
     auto& current = CurrentStore();
-    if (!current) current = PrefStore::OpenMemory();
+    if (!current) Install(PrefStore::OpenMemory());
     return *current;
 }
 

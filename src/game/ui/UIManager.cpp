@@ -126,6 +126,9 @@ void UIManager::Awake() {
     if (!CameraMain && GameManager::ins)
         CameraMain = GameManager::ins->mainCamera;
     FillSeams();
+    // The game plays on when the save cannot be written; the player should know
+    // that quitting now would lose what was won since.
+    PlayerPrefs::SetFailureNotice([this] { ShowNoti("Progress could not be saved"); });
     inspect_.Field("UIManager.stateCurrent", [this] { return stateCurrent; });
     inspect_.Field("UIManager.modeCurrent", [this] { return modeCurrent; });
     inspect_.Field("UIManager.canShowSetting", [this] { return canShowSetting; });
@@ -158,6 +161,7 @@ void UIManager::OnDestroy() {
     if (ins != this)
         return;
     ins = nullptr;
+    PlayerPrefs::SetFailureNotice(nullptr);
     EmptySeams();
 }
 

@@ -1,11 +1,13 @@
 #include "engine/clock/LocalClock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/PlainUser.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override {
         LocalClock::UseReal();
+        fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(dir_);
     }
 
@@ -278,6 +281,108 @@ TEST_F(PrefStoreTest, AFailedSaveKeepsItsWritesForTheNextSave) {
     EXPECT_EQ(OpenOk(path_)->GetFloat("CointCountPlaypref"), 300.0f);
 }
 
+TEST_F(PrefStoreTest, ASaveThatCannotBeWrittenKeepsEveryValueAndWritesThemAllOnceItCan) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefStore*)> block;   // before the open when the store is null
+        std::function<void(PrefStore&)> unblock;
+    };
+    const fs::path dir = dir_;
+    const std::string path = path_;
+    const Case cases[] = {
+        {"a read-only file",
+         [path](PrefStore* store) {
+             if (!store) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         },
+         [path](PrefStore&) { fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"a read-only folder",
+         [dir](PrefStore* store) {
+             if (!store) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [dir](PrefStore&) { fs::permissions(dir, fs::perms::owner_all); }},
+        {"a full disk",
+         [](PrefStore* store) {
+             if (store) store->LimitToCurrentSizeForTests();
+         },
+         [](PrefStore& store) { store.LimitToCurrentSizeForTests(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            auto store = OpenOk(path_);
+            ASSERT_TRUE(store);
+            store->SetInt("StageCurrentPlaypref", 7);
+            ASSERT_TRUE(store->Save());
+        }
+        AsPlainUser plain(dir_);
+        c.block(nullptr);
+        LogCapture log;
+        auto store = OpenOk(path_);
+        ASSERT_TRUE(store);
+        // The progress already saved is what the player plays on.
+        EXPECT_EQ(store->GetInt("StageCurrentPlaypref", 1), 7);
+        c.block(store.get());
+
+        // Each write needs pages the file does not have.
+        constexpr int kWrites = 60;
+        for (int i = 0; i < kWrites; ++i) {
+            store->SetString("level" + std::to_string(i), std::string(5000, static_cast<char>('a' + i % 26)));
+            store->SetFloat("CointCountPlaypref", static_cast<float>(i * 10));
+            EXPECT_FALSE(store->Save()) << i;
+        }
+        EXPECT_TRUE(store->SaveFailing());
+        EXPECT_EQ(store->FailedSaves(), kWrites);
+        EXPECT_EQ(store->GetFloat("CointCountPlaypref"), (kWrites - 1) * 10.0f);
+        int logged = 0;
+        for (const auto& [level, line] : log.lines) logged += line.find("could not save") != std::string::npos;
+        EXPECT_EQ(logged, 1) << "one line per spell of failures, not one per write";
+
+        c.unblock(*store);
+        store->SetInt("StageCurrentPlaypref", 8);
+        EXPECT_TRUE(store->Save()) << store->LastError();
+        EXPECT_FALSE(store->SaveFailing());
+
+        auto reopened = OpenOk(path_);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetInt("StageCurrentPlaypref", 1), 8);
+        EXPECT_EQ(reopened->GetFloat("CointCountPlaypref"), (kWrites - 1) * 10.0f);
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_TRUE(reopened->GetString("level" + std::to_string(i)) ==
+                        std::string(5000, static_cast<char>('a' + i % 26)))
+                << i;
+    }
+}
+
+TEST_F(PrefStoreTest, ASaveThatMayNotBeReadStaysWhereItIs) {
+    {
+        auto store = OpenOk(path_);
+        ASSERT_TRUE(store);
+        store->SetInt("StageCurrentPlaypref", 23);
+    }
+    const std::string original = ReadBytes(path_);
+    {
+        AsPlainUser plain(dir_);
+        fs::permissions(path_, fs::perms::none);
+        auto result = PrefStore::Open(path_);
+        EXPECT_FALSE(result.store);
+        EXPECT_TRUE(result.unreadable);
+        EXPECT_TRUE(result.movedAsideTo.empty());
+        EXPECT_NE(result.error.find("cannot be read"), std::string::npos) << result.error;
+
+        std::string stop;
+        EXPECT_FALSE(PlayerPrefs::Open(path_, stop));
+        EXPECT_EQ(stop, result.error);
+        PlayerPrefs::Close();
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path_), original);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    EXPECT_EQ(OpenOk(path_)->GetInt("StageCurrentPlaypref", 1), 23);
+}
+
 TEST_F(PrefStoreTest, AFileThatIsNotASaveIsMovedAsideUntouched) {
     struct Case {
         const char* name;
@@ -454,6 +559,33 @@ TEST_F(PlayerPrefsTest, WritesGoToTheOpenedSave) {
     EXPECT_EQ(other->GetString("level1"), "{}");
     PlayerPrefs::DeleteAll();
     EXPECT_FALSE(PlayerPrefs::HasKey("IdGunCurrent"));
+}
+
+TEST_F(PlayerPrefsTest, ThePlayerIsToldOncePerSpellOfFailedSaves) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetFailureNotice(nullptr);
+    int told = 0;
+    auto failWrites = [](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            PlayerPrefs::SetString("level" + std::to_string(i), std::string(5000, 'x'));
+            EXPECT_FALSE(PlayerPrefs::Save());
+        }
+    };
+    PlayerPrefs::Store().LimitToCurrentSizeForTests();
+    // Before the HUD is there the telling waits for it.
+    failWrites(0, 3);
+    PlayerPrefs::SetFailureNotice([&told] { ++told; });
+    EXPECT_EQ(told, 1);
+    failWrites(3, 20);
+    EXPECT_EQ(told, 1);
+
+    PlayerPrefs::Store().LimitToCurrentSizeForTests(false);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(told, 1);
+    PlayerPrefs::Store().LimitToCurrentSizeForTests();
+    failWrites(23, 5);
+    EXPECT_EQ(told, 2);
+    PlayerPrefs::SetFailureNotice(nullptr);
 }
 
 TEST_F(PlayerPrefsTest, AnUnopenableSaveFallsBackToMemory) {
