@@ -6,15 +6,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 // A bare socket server on 127.0.0.1 that misbehaves on purpose: it answers every
 // request with `reply` as raw bytes, or, with an empty reply, never answers at all.
+// With `endless` it goes on sending that text after the reply, a pause between
+// sends, until the client hangs up or the server is destroyed.
 class RawHttpServer {
 public:
-    explicit RawHttpServer(std::string reply) : reply_(std::move(reply)) {
+    explicit RawHttpServer(std::string reply, std::string endless = {},
+                           std::chrono::milliseconds pause = std::chrono::milliseconds(0))
+        : reply_(std::move(reply)), endless_(std::move(endless)), pause_(pause) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -56,14 +61,19 @@ private:
                 if (n <= 0) break;
                 request.append(buffer, static_cast<size_t>(n));
             }
-            if (!reply_.empty()) {
-                ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-                ::shutdown(client, SHUT_WR);
+            if (reply_.empty()) continue;
+            bool open = ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL) >= 0;
+            while (open && !endless_.empty() && !stopping_) {
+                std::this_thread::sleep_for(pause_);
+                open = ::send(client, endless_.data(), endless_.size(), MSG_NOSIGNAL) >= 0;
             }
+            ::shutdown(client, SHUT_WR);
         }
     }
 
     std::string reply_;
+    std::string endless_;
+    std::chrono::milliseconds pause_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -8,6 +8,8 @@
 #include "game/services/TimeClient.h"
 #include "game/services/TimeServer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 
 using namespace fw;
@@ -102,6 +104,48 @@ TEST_F(TimeServerTest, AServerThatNeverAnswersTimesOut) {
     EXPECT_FALSE(fetch.IsDone()) << "the frames go on while the request waits";
     ASSERT_TRUE(AwaitTask(fetch, 8.0));
     EXPECT_TRUE(fetch.Failed());
+}
+
+TEST_F(TimeServerTest, AServerThatNeverFinishesItsAnswerFailsAtTheDeadline) {
+    std::string manyHeaders = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 100000; ++i) manyHeaders += "X-Many: 1\r\n";
+    manyHeaders += "Content-Length: 19\r\n\r\n12/22/2026 10:00:00";
+    struct Case {
+        const char* name;
+        std::string reply, endless;
+        std::chrono::milliseconds pause;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"headers dripping a line at a time", "HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", std::chrono::milliseconds(100),
+         "in time"},
+        {"a hundred thousand headers", manyHeaders, "", std::chrono::milliseconds(0), "headers"},
+        {"a body without end", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", std::string(65536, 'x'),
+         std::chrono::milliseconds(0), "longer than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer server(c.reply, c.endless, c.pause);
+        Task<std::string> get = HttpGet(server.host(), TimeClient::kPath, 1.0, 4096);
+        // Far past the deadline: a request still open by then is held by its server.
+        if (!AwaitTask(get, 20.0)) {
+            ADD_FAILURE() << "the request is still open";
+            continue;
+        }
+        EXPECT_TRUE(get.Failed());
+        EXPECT_NE(get.Error().find(c.says), std::string::npos) << get.Error();
+    }
+}
+
+TEST(HttpFetchExit, TheProgramExitsWhileARequestWaitsOnItsServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RawHttpServer silent("");
+            Task<std::string> get = HttpGet(silent.host(), "/", 3600.0, 4096);
+            std::exit(get.IsDone() ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TimeServerTest, NoHostOrAScenarioAnswer) {
