@@ -71,6 +71,32 @@ TEST_F(TimeServerTest, TheLocalServerAnswersTheClientWithTheTimeOfDay) {
     EXPECT_EQ(other.Error(), "status 404");
 }
 
+TEST_F(TimeServerTest, IdleConnectionsNeitherStarveARequestNorStayOpen) {
+    TimeServer server;
+    const int port = server.Start(0);
+    ASSERT_GT(port, 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(ConnectLoopback(port));
+        ASSERT_GE(idle.back(), 0);
+    }
+    Task<std::string> get = HttpGet("127.0.0.1:" + std::to_string(port), TimeClient::kPath, 5.0, 4096);
+    ASSERT_TRUE(AwaitTask(get, 20.0));
+    ASSERT_FALSE(get.Failed()) << get.Error();
+    EXPECT_TRUE(TimeClient::Parse(get.Result()));
+    // The server hangs up on each of them: a read ends with the end of the stream
+    // (the receive limit only keeps a server that never closes from holding the test).
+    const timeval limit{20, 0};
+    int closed = 0;
+    for (int fd : idle) {
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char byte = 0;
+        closed += ::recv(fd, &byte, 1, 0) == 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(closed, 300);
+}
+
 TEST_F(TimeServerTest, BadAnswersAreFailuresNotCrashes) {
     struct Case {
         const char* name;
