@@ -16,6 +16,7 @@
 #include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
 #include "game/GameSetup.h"
+#include "game/services/AdsController.h"
 
 #include <SDL.h>
 
@@ -312,10 +313,17 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness)
+                // A video on screen holds with the game, so none is earned in the background.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness && !pause.paused()) {
                     pause.Lost();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    if (AdsController::instance)
+                        AdsController::instance->OnApplicationPause(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pause.paused()) {
                     pause.Gained();
+                    if (AdsController::instance)
+                        AdsController::instance->OnApplicationPause(false);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UI::SetWindowSize(glm::vec2(window.Size()));
             }
