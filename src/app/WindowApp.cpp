@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include "app/BusyStage.h"
+#include "app/Cli.h"
 #include "app/Harness.h"
 
 #include "engine/assets/AssetStore.h"
@@ -37,6 +38,7 @@ struct Options {
     std::optional<std::string> save, assets, screenshot;
     double after = 0.0;
     int benchFrames = 0;
+    std::optional<uint64_t> seed;
     bool stats = false;
     render::WindowOptions window;
 };
@@ -90,6 +92,12 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.benchFrames);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.benchFrames < 1 || o.benchFrames > 1000000) {
                 problem = "--bench-frames wants a number of frames from 1 to 1000000, not '" + v + "'";
+                return Parsed::Bad;
+            }
+        } else if (a == "--seed") {
+            o.seed = ParsePlaySeed(v);
+            if (!o.seed) {
+                problem = "--seed wants a whole number of 0 or more, not '" + v + "'";
                 return Parsed::Bad;
             }
         } else if (a == "--after") {
@@ -249,6 +257,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             Audio::UseSpeakers();
         if (!PlayerPrefs::Open(ResolveSavePath(o.save)))
             err << "fortwave: playing on a throwaway save\n";
+        SeedPlay(o.seed);
     }
 
     UI::SetWindowSize(glm::vec2(window.Size()));
