@@ -11,6 +11,22 @@
 #include <thread>
 #include <vector>
 
+// A socket listening on 127.0.0.1 at a free port, which it reports. Connections to it
+// queue and are never taken unless someone accepts them.
+inline int ListenLoopback(int& port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 // A bare socket server on 127.0.0.1 that misbehaves on purpose: it answers every
 // request with `reply` as raw bytes, or, with an empty reply, never answers at all.
 // With `endless` it goes on sending that text after the reply, a pause between
@@ -20,16 +36,7 @@ public:
     explicit RawHttpServer(std::string reply, std::string endless = {},
                            std::chrono::milliseconds pause = std::chrono::milliseconds(0))
         : reply_(std::move(reply)), endless_(std::move(endless)), pause_(pause) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        listener_ = ListenLoopback(port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~RawHttpServer() {

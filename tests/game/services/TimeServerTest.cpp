@@ -167,8 +167,10 @@ TEST(HttpFetchExit, TheProgramExitsWhileARequestWaitsOnItsServer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            RawHttpServer silent("");
-            Task<std::string> get = HttpGet(silent.host(), "/", 3600.0, 4096);
+            // Only a listener, no thread: the connection is made and never answered.
+            int port = 0;
+            ListenLoopback(port);
+            Task<std::string> get = HttpGet("127.0.0.1:" + std::to_string(port), "/", 3600.0, 4096);
             std::exit(get.IsDone() ? 3 : 0);
         },
         ::testing::ExitedWithCode(0), "");
