@@ -32,6 +32,10 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     for (const auto& row : AnalyticsStore::NewestEvents(db, kTailRows))
         out << row.time << '\t' << row.name << '\t' << row.data << '\n';
+    // A property line has no JSON in its last column, so the heading keeps the two apart.
+    const auto properties = AnalyticsStore::NewestProperties(db, kTailRows);
+    if (!properties.empty()) out << "user properties\n";
+    for (const auto& row : properties) out << row.time << '\t' << row.name << '\t' << row.data << '\n';
     sqlite3_close(db);
     return 0;
 }

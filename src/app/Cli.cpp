@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/random/Random.h"
 #include "game/GameSetup.h"
 #include "game/data/TableCheck.h"
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <random>
 
 namespace fw::app {
 
@@ -27,7 +29,7 @@ namespace {
 
 const char* kUsage = R"(usage:
   fortwave [play] [--save PATH] [--assets DIR] [--window WxH] [--fullscreen] [--screenshot FILE --after SECONDS]
-                  [--stats] [--bench-frames N]
+                  [--stats] [--bench-frames N] [--seed S]
   fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]
   fortwave scenario FILE|DIR
   fortwave tables check [--assets DIR]
@@ -106,12 +108,16 @@ int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostrea
 }
 
 int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-    std::optional<std::string> save, assets, window, screenshot, after, benchFrames;
+    std::optional<std::string> save, assets, window, screenshot, after, benchFrames, seedText;
     std::string problem;
     if (!TakeOption(args, "--save", save, problem) || !TakeOption(args, "--assets", assets, problem) ||
         !TakeOption(args, "--window", window, problem) || !TakeOption(args, "--screenshot", screenshot, problem) ||
-        !TakeOption(args, "--after", after, problem) || !TakeOption(args, "--bench-frames", benchFrames, problem))
+        !TakeOption(args, "--after", after, problem) || !TakeOption(args, "--bench-frames", benchFrames, problem) ||
+        !TakeOption(args, "--seed", seedText, problem))
         return Usage(err, problem);
+    std::optional<uint64_t> seed;
+    if (seedText && !(seed = ParsePlaySeed(*seedText)))
+        return Usage(err, "--seed wants a whole number of 0 or more, not '" + *seedText + "'");
     std::erase(args, std::string("--fullscreen"));
     std::erase(args, std::string("--stats"));
     if (!args.empty()) return Usage(err, "play: unexpected '" + args[0] + "'");
@@ -128,6 +134,7 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
     }
     // The reason there is no window (no display, no GL 3.3 context) was printed before we got here.
     out << "fortwave: running the headless loop instead of the window\n";
+    SeedPlay(seed);
     std::string first;
     for (const char* name : {"Boot", "GamePlay"})
         if (SceneManager::IsRegistered(name)) {
@@ -146,6 +153,24 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
 }
 
 } // namespace
+
+std::optional<uint64_t> ParsePlaySeed(const std::string& text) {
+    uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+uint64_t SeedPlay(std::optional<uint64_t> seed) {
+    if (!seed) {
+        std::random_device system;
+        seed = (static_cast<uint64_t>(system()) << 32) ^ system();
+    }
+    Random::InitState(*seed);
+    Log::Info("random seed " + std::to_string(*seed) + " (fortwave play --seed " + std::to_string(*seed) +
+              " replays it)");
+    return *seed;
+}
 
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;

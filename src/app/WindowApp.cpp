@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include "app/BusyStage.h"
+#include "app/Cli.h"
 #include "app/Harness.h"
 
 #include "engine/assets/AssetStore.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
 #include "game/GameSetup.h"
+#include "game/services/AdsController.h"
 
 #include <SDL.h>
 
@@ -36,6 +38,7 @@ struct Options {
     std::optional<std::string> save, assets, screenshot;
     double after = 0.0;
     int benchFrames = 0;
+    std::optional<uint64_t> seed;
     bool stats = false;
     render::WindowOptions window;
 };
@@ -89,6 +92,12 @@ Parsed Parse(std::vector<std::string> args, Options& o, std::string& problem) {
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.benchFrames);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.benchFrames < 1 || o.benchFrames > 1000000) {
                 problem = "--bench-frames wants a number of frames from 1 to 1000000, not '" + v + "'";
+                return Parsed::Bad;
+            }
+        } else if (a == "--seed") {
+            o.seed = ParsePlaySeed(v);
+            if (!o.seed) {
+                problem = "--seed wants a whole number of 0 or more, not '" + v + "'";
                 return Parsed::Bad;
             }
         } else if (a == "--after") {
@@ -254,6 +263,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             }
             err << "fortwave: playing on a throwaway save\n";
         }
+        SeedPlay(o.seed);
     }
 
     UI::SetWindowSize(glm::vec2(window.Size()));
@@ -318,10 +328,17 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness)
+                // A video on screen holds with the game, so none is earned in the background.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness && !pause.paused()) {
                     pause.Lost();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    if (AdsController::instance)
+                        AdsController::instance->OnApplicationPause(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pause.paused()) {
                     pause.Gained();
+                    if (AdsController::instance)
+                        AdsController::instance->OnApplicationPause(false);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UI::SetWindowSize(glm::vec2(window.Size()));
             }

@@ -111,6 +111,8 @@ Routine AdsController::ReloadVideoRewardCor(float time) {
     mediation_->LoadRewardedVideo();
 }
 
+void AdsController::OnApplicationPause(bool isPaused) { mediation_->OnApplicationPause(isPaused); }
+
 void AdsController::RewardVideoComplete(const std::string& pWhere) {
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->LogEvent("rewarded_video_show",

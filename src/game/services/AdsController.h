@@ -43,6 +43,8 @@ public:
     bool IsRewardedVideoAvailable(const std::string& where) const;
     void ReloadVideoReward(float time);
     void RewardVideoComplete(const std::string& pWhere);
+    // The window's focus loss (true) and return (false), passed on to the provider.
+    void OnApplicationPause(bool isPaused);
 
     AdsMediation& mediation() { return *mediation_; }
 

@@ -37,6 +37,8 @@ void AdsMediation::LoadRewardedVideo() {
     provider_->LoadRewardedVideo();
 }
 
+void AdsMediation::OnApplicationPause(bool isPaused) { provider_->OnApplicationPause(isPaused); }
+
 bool AdsMediation::IsRewardedVideoAvailable() const { return provider_->IsRewardedVideoAvailable(); }
 
 bool AdsMediation::ShowRewardedVideo(std::function<void(bool)> onCompleted, const std::string& where) {

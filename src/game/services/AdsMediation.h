@@ -35,6 +35,7 @@ public:
     // False, after calling `onCompleted(false)`, when no video is ready; true when one is
     // showing and `onCompleted` waits for its outcome.
     bool ShowRewardedVideo(std::function<void(bool)> onCompleted, const std::string& where);
+    void OnApplicationPause(bool isPaused);
 
     // The provider's events.
     void OnInitCompleted();

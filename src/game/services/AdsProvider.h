@@ -29,6 +29,9 @@ public:
     virtual void LoadRewardedVideo() = 0;
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void ShowRewardedVideo(const std::string& placement) = 0;
+    // The game went to the background (true) or came back (false): a video on
+    // screen holds meanwhile, so nothing is earned while nobody watches.
+    virtual void OnApplicationPause(bool isPaused) = 0;
 };
 
 } // namespace fw

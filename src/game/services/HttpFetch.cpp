@@ -1,54 +1,51 @@
 #include "game/services/HttpFetch.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <memory>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace fw {
 namespace {
 
-// Requests in flight. Their threads are joined, never detached, so none outlives
-// the main queue it posts to; a finished one is joined when the next starts.
-class Workers {
-public:
-    ~Workers() {
-        std::lock_guard lock(mutex_);
-        for (auto& w : workers_) w.thread.join();
-    }
+using Clock = std::chrono::steady_clock;
 
-    template <class F> void Start(F&& work) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(workers_, [](Worker& w) {
-            if (!w.done->load()) return false;
-            w.thread.join();
-            return true;
-        });
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([done, work = std::forward<F>(work)]() mutable {
-                                work();
-                                done->store(true);
-                            }),
-                            done});
-    }
-
-private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::mutex mutex_;
-    std::vector<Worker> workers_;
+// Requests run on detached threads, so neither a scene change nor the program's
+// exit waits on a slow server. What a worker may still reach once the program is
+// ending is this gate: it is never freed, and the exit closes it before the main
+// queue it guards is destroyed, so an answer that comes late is dropped instead of
+// posted into freed memory.
+struct Gate {
+    std::mutex mutex;
+    bool open = true;
 };
 
-Workers& Pool() {
-    static Workers workers;
-    return workers;
+Gate& TheGate() {
+    static Gate* gate = [] {
+        auto* made = new Gate;
+        // Built first, so the queue is destroyed after the exit has closed the gate.
+        MainQueue::Empty();
+        std::atexit([] {
+            std::lock_guard lock(TheGate().mutex);
+            TheGate().open = false;
+        });
+        return made;
+    }();
+    return *gate;
 }
 
 struct Answer {
@@ -56,34 +53,240 @@ struct Answer {
     std::string error;
 };
 
-Answer Fetch(const std::string& host, const std::string& path, double timeoutSeconds, std::size_t maxBytes) {
-    httplib::Client client(host);
-    if (!client.is_valid()) return {"", "not a host: " + host};
-    const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::duration<double>(timeoutSeconds));
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    // The read timeout bounds each wait; the deadline bounds a server that trickles.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+class Socket {
+public:
+    ~Socket() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+};
+
+// Milliseconds left before the deadline, 0 once it has passed.
+int Left(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// Waits for `events` on the socket; false once the deadline has passed first.
+bool Await(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const int wait = Left(deadline);
+        if (wait == 0) return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, wait);
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return true; // the next call on the socket says what went wrong
+    }
+}
+
+bool SplitHost(std::string text, std::string& host, std::string& port, std::string& error) {
+    constexpr std::string_view kScheme = "http://";
+    if (text.rfind(kScheme, 0) == 0) text.erase(0, kScheme.size());
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    port = "80";
+    if (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos) {
+            error = "not a host: " + text;
+            return false;
+        }
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) {
+            if (text[close + 1] != ':') {
+                error = "not a host: " + text;
+                return false;
+            }
+            port = text.substr(close + 2);
+        }
+    } else if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+    } else {
+        host = text;
+    }
+    int number = 0;
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (host.empty() || ec != std::errc() || end != port.data() + port.size() || number < 1 || number > 65535) {
+        error = "not a host: " + text;
+        return false;
+    }
+    return true;
+}
+
+bool Connect(const std::string& host, const std::string& port, Clock::time_point deadline, Socket& socket,
+             std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (const int status = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); status != 0) {
+        error = "cannot find " + host + ": " + ::gai_strerror(status);
+        return false;
+    }
+    error = "cannot connect to " + host + ":" + port;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        Socket attempt;
+        attempt.fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (attempt.fd < 0) continue;
+        if (::connect(attempt.fd, a->ai_addr, a->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) continue;
+            if (!Await(attempt.fd, POLLOUT, deadline)) {
+                error = "no connection in time";
+                break;
+            }
+            int problem = 0;
+            socklen_t length = sizeof problem;
+            if (::getsockopt(attempt.fd, SOL_SOCKET, SO_ERROR, &problem, &length) != 0 || problem != 0) continue;
+        }
+        std::swap(socket.fd, attempt.fd);
+        break;
+    }
+    ::freeaddrinfo(found);
+    if (socket.fd < 0) return false;
+    error.clear();
+    return true;
+}
+
+bool SendAll(int fd, const std::string& text, Clock::time_point deadline, std::string& error) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (Await(fd, POLLOUT, deadline)) continue;
+            error = "answer not complete in time";
+            return false;
+        }
+        error = "the server closed the connection";
+        return false;
+    }
+    return true;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+struct Head {
+    int status = 0;
+    std::optional<size_t> length;
+};
+
+// The status line and the headers this client needs; anything unexpected is an error.
+bool ReadHead(std::string_view text, Head& head, std::string& error) {
+    const size_t lineEnd = text.find("\r\n");
+    const std::string_view status = text.substr(0, lineEnd);
+    if (status.size() < 12 || status.substr(0, 5) != "HTTP/" || status[8] != ' ' ||
+        std::from_chars(status.data() + 9, status.data() + 12, head.status).ptr != status.data() + 12) {
+        error = "not an HTTP answer";
+        return false;
+    }
+    for (size_t at = lineEnd + 2; at < text.size();) {
+        const size_t end = std::min(text.find("\r\n", at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
+        if (SameWord(name, "Transfer-Encoding") && !SameWord(value, "identity")) {
+            error = "the answer is sent in a coding this client does not read: " + std::string(value);
+            return false;
+        }
+        if (SameWord(name, "Content-Length")) {
+            size_t length = 0;
+            auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (ec != std::errc() || ptr != value.data() + value.size() || value.empty() ||
+                (head.length && *head.length != length)) {
+                error = "a bad Content-Length: " + std::string(value);
+                return false;
+            }
+            head.length = length;
+        }
+    }
+    return true;
+}
+
+Answer Fetch(const std::string& hostText, const std::string& path, double timeoutSeconds, std::size_t maxBytes) {
+    // One deadline for the whole exchange: a server that answers a byte at a time
+    // cannot keep a worker past it, however steady the trickle.
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     Answer answer;
-    bool tooLong = false, late = false;
-    auto result = client.Get(path, [&](const char* data, size_t length) {
-        tooLong = answer.body.size() + length > maxBytes;
-        late = std::chrono::steady_clock::now() > deadline;
-        if (tooLong || late) return false;
-        answer.body.append(data, length);
-        return true;
-    });
-    if (tooLong)
-        answer.error = "answer longer than " + std::to_string(maxBytes) + " bytes";
-    else if (late)
-        answer.error = "answer not complete in time";
-    else if (!result)
-        answer.error = httplib::to_string(result.error());
-    else if (result->status != 200)
-        answer.error = "status " + std::to_string(result->status);
-    if (!answer.error.empty()) answer.body.clear();
+    std::string host, port;
+    if (!SplitHost(hostText, host, port, answer.error)) return answer;
+    Socket socket;
+    if (!Connect(host, port, deadline, socket, answer.error)) return answer;
+    // HTTP/1.0 so that the server sends the body plainly and closes after it.
+    const std::string request =
+        "GET " + path + " HTTP/1.0\r\nHost: " + host + ":" + port + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    if (!SendAll(socket.fd, request, deadline, answer.error)) return answer;
+
+    std::string received;
+    std::optional<Head> head;
+    size_t bodyStart = 0;
+    char buffer[16384];
+    for (;;) {
+        if (head && head->length && received.size() - bodyStart >= *head->length) break;
+        if (!Await(socket.fd, POLLIN, deadline)) {
+            answer.error = "answer not complete in time";
+            return answer;
+        }
+        const ssize_t n = ::recv(socket.fd, buffer, sizeof buffer, 0);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            answer.error = std::string("the connection failed: ") + std::strerror(errno);
+            return answer;
+        }
+        if (n == 0) {
+            if (!head) {
+                answer.error = "the answer ended before its headers";
+                return answer;
+            }
+            if (head->length) {
+                answer.error = "the answer was cut short";
+                return answer;
+            }
+            break;
+        }
+        received.append(buffer, static_cast<size_t>(n));
+        if (!head) {
+            const size_t end = received.find("\r\n\r\n");
+            const size_t headSize = end == std::string::npos ? received.size() : end;
+            if (headSize > kHttpMaxHeaderBytes ||
+                static_cast<size_t>(std::count(received.begin(), received.begin() + static_cast<long>(headSize),
+                                               '\n')) > kHttpMaxHeaders) {
+                answer.error = "the answer's headers pass " + std::to_string(kHttpMaxHeaders) + " lines or " +
+                               std::to_string(kHttpMaxHeaderBytes) + " bytes";
+                return answer;
+            }
+            if (end == std::string::npos) continue;
+            head.emplace();
+            if (!ReadHead(std::string_view(received).substr(0, end), *head, answer.error)) return answer;
+            if (head->status != 200) {
+                answer.error = "status " + std::to_string(head->status);
+                return answer;
+            }
+            bodyStart = end + 4;
+        }
+        const size_t promised = head->length.value_or(0);
+        if (received.size() - bodyStart > maxBytes || promised > maxBytes) {
+            answer.error = "answer longer than " + std::to_string(maxBytes) + " bytes";
+            return answer;
+        }
+    }
+    const size_t bodySize = head->length.value_or(received.size() - bodyStart);
+    answer.body = received.substr(bodyStart, bodySize);
     return answer;
 }
 
@@ -92,15 +295,24 @@ Answer Fetch(const std::string& host, const std::string& path, double timeoutSec
 Task<std::string> HttpGet(const std::string& host, const std::string& path, double timeoutSeconds,
                           std::size_t maxBytes) {
     TaskCompletionSource<std::string> source;
-    Pool().Start([source, host, path, timeoutSeconds, maxBytes]() mutable {
-        Answer answer = Fetch(host, path, timeoutSeconds, maxBytes);
-        MainQueue::Post([source, answer = std::move(answer)]() mutable {
-            if (answer.error.empty())
-                source.SetResult(std::move(answer.body));
-            else
-                source.SetError(answer.error);
+    Gate& gate = TheGate();
+    try {
+        std::thread([&gate, source, host, path, timeoutSeconds, maxBytes]() mutable {
+            Answer answer = Fetch(host, path, timeoutSeconds, maxBytes);
+            std::lock_guard lock(gate.mutex);
+            if (!gate.open) return;
+            MainQueue::Post([source, answer = std::move(answer)]() mutable {
+                if (answer.error.empty())
+                    source.SetResult(std::move(answer.body));
+                else
+                    source.SetError(answer.error);
+            });
+        }).detach();
+    } catch (const std::system_error& e) {
+        MainQueue::Post([source, why = std::string(e.what())]() mutable {
+            source.SetError("the request could not start: " + why);
         });
-    });
+    }
     return source.GetTask();
 }
 

@@ -58,4 +58,8 @@ void LocalAdsProvider::ShowRewardedVideo(const std::string& placement) {
     });
 }
 
+void LocalAdsProvider::OnApplicationPause(bool isPaused) {
+    if (screen_) screen_->SetPaused(isPaused);
+}
+
 } // namespace fw

@@ -22,6 +22,7 @@ public:
     void LoadRewardedVideo() override;
     bool IsRewardedVideoAvailable() const override { return available_; }
     void ShowRewardedVideo(const std::string& placement) override;
+    void OnApplicationPause(bool isPaused) override;
 
 private:
     void Later(std::function<void()> fn);

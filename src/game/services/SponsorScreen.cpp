@@ -1,9 +1,13 @@
 #include "game/services/SponsorScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace fw {
 
@@ -51,9 +55,14 @@ void SponsorScreen::Show(std::function<void(bool watched)> finished) {
 }
 
 Routine SponsorScreen::CountdownCor() {
-    for (int left = kSeconds; left > 0; --left) {
-        countdown_->SetNumber(static_cast<float>(left));
-        co_await WaitRealtime(1.0);
+    // Counted frame by frame rather than awaited, so the seconds in the background are
+    // left out. One frame counts for no more than the longest game step: a phone that
+    // suspends the game brings it back with one frame as long as the absence.
+    double left = kSeconds;
+    while (left > 1e-6) {
+        countdown_->SetNumber(static_cast<float>(std::ceil(left - 1e-6)));
+        co_await NextFrame{};
+        if (!paused_) left -= std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
     }
     Finish(true);
 }

@@ -12,7 +12,8 @@ class UIElement;
 
 // The local rewarded video: a full-screen sponsor panel with a countdown and a close
 // button, on a canvas above every other. It counts in real time, so the slow motion
-// of a death fall or a paused game does not stretch it.
+// of a death fall or a paused game does not stretch it, but it stands still while
+// the game is in the background.
 class SponsorScreen : public Component {
 public:
     static constexpr int kSeconds = 5;
@@ -21,6 +22,8 @@ public:
     // closes itself), `finished(false)` when the close button was pressed first.
     void Show(std::function<void(bool watched)> finished);
     bool showing() const;
+    // Held while the game is in the background; a countdown shown meanwhile waits too.
+    void SetPaused(bool paused) { paused_ = paused; }
 
     void Awake() override;
 
@@ -34,6 +37,7 @@ private:
     Button* close_ = nullptr;
     std::function<void(bool)> finished_;
     RoutineHandle countdownCor_;
+    bool paused_ = false;
 };
 
 } // namespace fw

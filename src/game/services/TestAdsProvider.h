@@ -18,10 +18,12 @@ public:
     void LoadRewardedVideo() override;
     bool IsRewardedVideoAvailable() const override { return available_; }
     void ShowRewardedVideo(const std::string& placement) override;
+    void OnApplicationPause(bool isPaused) override { paused_ = isPaused; }
 
     const std::string& mode() const { return mode_; }
     bool consent() const { return consent_; }
     int loads() const { return loads_; }
+    bool paused() const { return paused_; }
 
 private:
     // Delivers later from the main queue, and not at all once this provider is gone.
@@ -31,6 +33,7 @@ private:
     Listener listener_;
     bool available_ = false;
     bool consent_ = true;
+    bool paused_ = false;
     int loads_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -7,9 +8,16 @@ namespace fw {
 
 // The network time service, served locally: GET /api/ostravel/time.php answers the
 // local time as "MM/dd/yyyy HH:mm:ss"; any other path is 404. It listens on
-// 127.0.0.1 only, on its own thread.
+// 127.0.0.1 only, on its own thread, and answers each connection once and closes it.
 class TimeServer {
 public:
+    // A connection that has not sent its whole request by then is closed, so idle
+    // ones cannot keep a real request waiting.
+    static constexpr double kIdleSeconds = 2.0;
+    // Past this many open connections the oldest is closed for each newcomer.
+    static constexpr std::size_t kMaxConnections = 256;
+    static constexpr std::size_t kMaxRequestBytes = 8192;
+
     TimeServer();
     ~TimeServer();
     TimeServer(const TimeServer&) = delete;

@@ -15,6 +15,11 @@ void LoadingScene::Start() {
         Log::Warn("LoadingScene: no scene is stored under SceneLoading; staying here");
         return;
     }
+    // A name from an older or damaged save would otherwise hold the player here for good.
+    if (!SceneManager::IsRegistered(scene)) {
+        Log::Warn("LoadingScene: SceneLoading names no scene of the game ('" + scene + "'); opening GamePlay");
+        scene = "GamePlay";
+    }
     if (auto* splash = gameObject()->GetComponent<Splash>())
         splash->LoadTarget(scene);
     else

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -98,14 +99,17 @@ TEST_F(BootFlowTest, TheHandOverOpensTheStoredScene) {
         std::optional<std::string> stored; // nullopt: the key is absent
         std::string endsIn;
         bool barShown;
+        bool warned = false; // the log names the stored text
     };
     const Case cases[] = {
         {"back from the arena", std::string("GamePlay"), "GamePlay", true},
         {"nothing stored yet", std::nullopt, "GamePlay", true},
         {"empty name", std::string(""), "LoadingScene", false},
+        {"a scene the game does not have", std::string("ModeRemoved"), "GamePlay", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        fw::LogCapture log;
         harness.reset();
         harness = std::make_unique<fw::Harness>();
         ASSERT_TRUE(harness->Load("GamePlay"));
@@ -119,6 +123,9 @@ TEST_F(BootFlowTest, TheHandOverOpensTheStoredScene) {
         EXPECT_EQ(progress->activeInHierarchy(), c.barShown);
         harness->RunSeconds(2.0);
         EXPECT_EQ(Active(), c.endsIn);
+        if (c.warned) {
+            EXPECT_TRUE(log.Contains("'" + *c.stored + "'"));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ServicesFixture.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
@@ -12,6 +13,7 @@
 #include "game/services/AdsMediation.h"
 #include "game/services/BtnAds.h"
 #include "game/services/PopupGDPR.h"
+#include "game/services/SponsorScreen.h"
 #include "game/services/TestAdsProvider.h"
 
 using namespace fw;
@@ -153,6 +155,24 @@ TEST_F(AdsTest, TheSponsorScreenPaysOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(Watch("revive", 6.0), std::vector<bool>{true});
     EXPECT_FALSE(ScenarioHooks::Get().uiProperty("SponsorScreen", "active")->get<bool>());
     EXPECT_EQ(AnalyticsManager::EventCount("rewarded_video_show"), 1);
+}
+
+TEST_F(AdsTest, TheSponsorCountdownStandsStillWhileTheGameIsInTheBackground) {
+    Start(std::nullopt);
+    std::vector<bool> outcomes;
+    ads().ShowRewardedVideo([&](bool e) { outcomes.push_back(e); }, nullptr, "revive");
+    harness->RunSeconds(2.0);
+    ads().OnApplicationPause(true);
+    harness->RunSeconds(SponsorScreen::kSeconds * 2.0);
+    EXPECT_TRUE(outcomes.empty()) << "nothing is earned in the background";
+    EXPECT_TRUE(ScenarioHooks::Get().uiProperty("SponsorScreen", "active")->get<bool>());
+    ads().OnApplicationPause(false);
+    // A suspended game comes back with one frame as long as its absence.
+    Engine::Tick(60.0);
+    harness->RunSeconds(SponsorScreen::kSeconds - 2.0 - 1.0);
+    EXPECT_TRUE(outcomes.empty()) << "the countdown goes on from where it stood";
+    harness->RunSeconds(1.5);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
 }
 
 TEST_F(AdsTest, KeptServicesAreMadeOnceAndSurviveALoad) {

@@ -21,6 +21,7 @@ public:
     void LoadRewardedVideo() override { ++loads; }
     bool IsRewardedVideoAvailable() const override { return available; }
     void ShowRewardedVideo(const std::string& placement) override { shown.push_back(placement); }
+    void OnApplicationPause(bool) override {}
 
     Listener listener;
     bool available = false;

@@ -165,6 +165,7 @@ TEST_F(AnalyticsFileTest, EventsLandInTheSaveAndTailPrintsTheNewest) {
     const std::string hostile = "x'); DROP TABLE prefs; --";
     for (int i = 1; i <= 25; ++i)
         Analytics::Sink().LogEvent("rv_show", AnalyticsManager::AdParams(i, i == 25 ? hostile : "revive"));
+    Analytics::Sink().SetUserProperty("level_reach", "1");
     Analytics::Sink().SetUserProperty("days_playing", "3");
     PlayerPrefs::SetInt("kept", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -174,15 +175,18 @@ TEST_F(AnalyticsFileTest, EventsLandInTheSaveAndTailPrintsTheNewest) {
     std::vector<std::string> lines;
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 23u) << "20 events, the heading and 2 user properties";
     EXPECT_EQ(lines.front(), "2026-12-22T10:00:00\trv_show\t"
                              R"({"level":"6","placement":"revive","level_str":"level_6"})");
-    const nlohmann::json last = nlohmann::json::parse(lines.back().substr(lines.back().rfind('\t') + 1));
+    const nlohmann::json last = nlohmann::json::parse(lines[19].substr(lines[19].rfind('\t') + 1));
     EXPECT_EQ(last["placement"], hostile);
+    EXPECT_EQ(lines[20], "user properties");
+    EXPECT_EQ(lines[21], "2026-12-22T10:00:00\tlevel_reach\t1");
+    EXPECT_EQ(lines[22], "2026-12-22T10:00:00\tdays_playing\t3");
     EXPECT_EQ(PlayerPrefs::Store().GetInt("kept"), 1);
     auto properties = AnalyticsStore::NewestProperties(SaveDatabase::Get(), 5);
-    ASSERT_EQ(properties.size(), 1u);
-    EXPECT_EQ(properties[0].data, "3");
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[1].data, "3");
 }
 
 TEST(AnalyticsCommand, ArgumentsAndMissingSaves) {

@@ -8,6 +8,8 @@
 #include "game/services/TimeClient.h"
 #include "game/services/TimeServer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 
 using namespace fw;
@@ -69,6 +71,32 @@ TEST_F(TimeServerTest, TheLocalServerAnswersTheClientWithTheTimeOfDay) {
     EXPECT_EQ(other.Error(), "status 404");
 }
 
+TEST_F(TimeServerTest, IdleConnectionsNeitherStarveARequestNorStayOpen) {
+    TimeServer server;
+    const int port = server.Start(0);
+    ASSERT_GT(port, 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(ConnectLoopback(port));
+        ASSERT_GE(idle.back(), 0);
+    }
+    Task<std::string> get = HttpGet("127.0.0.1:" + std::to_string(port), TimeClient::kPath, 5.0, 4096);
+    ASSERT_TRUE(AwaitTask(get, 20.0));
+    ASSERT_FALSE(get.Failed()) << get.Error();
+    EXPECT_TRUE(TimeClient::Parse(get.Result()));
+    // The server hangs up on each of them: a read ends with the end of the stream
+    // (the receive limit only keeps a server that never closes from holding the test).
+    const timeval limit{20, 0};
+    int closed = 0;
+    for (int fd : idle) {
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char byte = 0;
+        closed += ::recv(fd, &byte, 1, 0) == 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(closed, 300);
+}
+
 TEST_F(TimeServerTest, BadAnswersAreFailuresNotCrashes) {
     struct Case {
         const char* name;
@@ -102,6 +130,50 @@ TEST_F(TimeServerTest, AServerThatNeverAnswersTimesOut) {
     EXPECT_FALSE(fetch.IsDone()) << "the frames go on while the request waits";
     ASSERT_TRUE(AwaitTask(fetch, 8.0));
     EXPECT_TRUE(fetch.Failed());
+}
+
+TEST_F(TimeServerTest, AServerThatNeverFinishesItsAnswerFailsAtTheDeadline) {
+    std::string manyHeaders = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; i < 100000; ++i) manyHeaders += "X-Many: 1\r\n";
+    manyHeaders += "Content-Length: 19\r\n\r\n12/22/2026 10:00:00";
+    struct Case {
+        const char* name;
+        std::string reply, endless;
+        std::chrono::milliseconds pause;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"headers dripping a line at a time", "HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", std::chrono::milliseconds(100),
+         "in time"},
+        {"a hundred thousand headers", manyHeaders, "", std::chrono::milliseconds(0), "headers"},
+        {"a body without end", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", std::string(65536, 'x'),
+         std::chrono::milliseconds(0), "longer than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpServer server(c.reply, c.endless, c.pause);
+        Task<std::string> get = HttpGet(server.host(), TimeClient::kPath, 1.0, 4096);
+        // Far past the deadline: a request still open by then is held by its server.
+        if (!AwaitTask(get, 20.0)) {
+            ADD_FAILURE() << "the request is still open";
+            continue;
+        }
+        EXPECT_TRUE(get.Failed());
+        EXPECT_NE(get.Error().find(c.says), std::string::npos) << get.Error();
+    }
+}
+
+TEST(HttpFetchExit, TheProgramExitsWhileARequestWaitsOnItsServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Only a listener, no thread: the connection is made and never answered.
+            int port = 0;
+            ListenLoopback(port);
+            Task<std::string> get = HttpGet("127.0.0.1:" + std::to_string(port), "/", 3600.0, 4096);
+            std::exit(get.IsDone() ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TimeServerTest, NoHostOrAScenarioAnswer) {
