@@ -44,19 +44,22 @@ struct Kind {
     Mark mark;
 };
 
-// Kinds 1 to 10. Bosses (7 to 10) are twice the size or more, so the boss
-// stages read at a glance; every kind has its own colour, build and mark.
+// Kinds 1 to 10, numbered as the enemy table's ids and named after its rows:
+// the wave tables choose a kind by its id, so the table's name of a kind is
+// what its template must be. Bosses (7 to 10) are twice the size or more, so
+// the boss stages read at a glance; every kind has its own colour, build and mark.
 const std::array<Kind, kEnemyKindCount> kKinds = {{
-    {"EnemyGrunt", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false, 1.0f, Primitive::Sphere, Mark::None},
+    {"EnemyWalker", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false, 1.0f, Primitive::Sphere, Mark::None},
     {"EnemyRunner", 0.85f, {0.85f, 0.80f, 0.25f, 1.0f}, Extra::None, false, 0.8f, Primitive::Sphere, Mark::Crest},
-    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false, 1.15f, Primitive::Sphere, Mark::None},
-    {"EnemyShooter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false, 0.95f, Primitive::Box, Mark::Visor},
     {"EnemyBrute", 1.4f, {0.50f, 0.35f, 0.25f, 1.0f}, Extra::Giant, false, 1.45f, Primitive::Box, Mark::None},
-    {"EnemySniper", 1.1f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Shoot, false, 0.85f, Primitive::Box, Mark::Antenna},
-    {"BossTitan", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true, 1.3f, Primitive::Box, Mark::Horns},
-    {"BossBomber", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Boomb, true, 1.25f, Primitive::Sphere, Mark::Horns},
-    {"BossGunner", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true, 1.1f, Primitive::Box, Mark::Visor},
-    {"BossColossus", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true, 1.6f, Primitive::Box, Mark::Horns},
+    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false, 1.15f, Primitive::Sphere, Mark::None},
+    {"EnemySpitter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false, 0.95f, Primitive::Box, Mark::Visor},
+    // The largest of the common kinds, still well short of a boss.
+    {"EnemyGiant", 1.5f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Giant, false, 1.65f, Primitive::Box, Mark::Antenna},
+    {"BossWarlord", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true, 1.3f, Primitive::Box, Mark::Horns},
+    {"BossBehemoth", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Giant, true, 1.25f, Primitive::Sphere, Mark::Horns},
+    {"BossOverlord", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true, 1.1f, Primitive::Box, Mark::Visor},
+    {"BossJuggernaut", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true, 1.6f, Primitive::Box, Mark::Horns},
 }};
 
 // Seconds of one pass of each enemy state at speed 1. The attack lasts the
