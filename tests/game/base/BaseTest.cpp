@@ -393,6 +393,26 @@ TEST_F(BaseTest, ASpotStoredFullyPaidBuildsItsRoomAtLoad) {
     EXPECT_EQ(PlayerPrefs::GetFloat(V::UnlockBaseAchievement), 0.0f);
 }
 
+TEST_F(BaseTest, ASceneReloadedInTheBuildWaitBuildsThePaidRoomOnce) {
+    PlayerPrefs::SetString("level1", Layout1(20));
+    Play();
+    auto* spot = room(0).listDoorUpdate.at(0);
+    spot->UpdateCoin(30);
+    ASSERT_TRUE(spot->isEnoughToUpdate);
+    // The player steps off the coin wall, which stores the layout, and the scene goes before the room is up.
+    fw::DataManager::ins->SaveData();
+    harness->Frame();
+    ASSERT_FALSE(room(1).isActive);
+    Play();
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(room(1).isActive);
+    EXPECT_EQ(room(0).topIndex, fw::BaseTower::kPassage);
+    EXPECT_EQ(PlayerPrefs::GetFloat(V::UnlockBaseAchievement), 1.0f);
+    auto stored = fw::ParseBaseDataList(PlayerPrefs::GetString("level1"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->baseDataList[1].isActive);
+}
+
 TEST_F(BaseTest, ASpotShowsOnlyWhatLiesWithinItsPrice) {
     Play();
     auto* spot = room(0).listDoorUpdate.at(0);
