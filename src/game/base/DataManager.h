@@ -28,8 +28,6 @@ public:
     void SaveData();
     // True once LoadData has applied a layout (or given up on every source).
     bool isLoaded() const { return loaded_; }
-    // True while the layout in play is the one stored for this theme, so saving writes it.
-    bool isStoring() const { return storing_; }
 
     static std::string BackupKey(const std::string& key) { return key + "_backup"; }
 
@@ -42,6 +40,7 @@ private:
 
     std::string key_;
     bool loaded_ = false;
+    // The layout in play is the one stored for this theme, so saving writes it.
     bool storing_ = false;
 };
 
