@@ -31,8 +31,8 @@ void BM_StageFrameWith150Enemies(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     auto& points = EnemySpawnManager::ins->listSpawnEnemy;
     for (int i = 0; i < enemies; ++i) {
-        // Walkers and giants, which neither blow up nor shoot, with health enough that nobody dies meanwhile.
-        const int kinds[3] = {1, 2, 5};
+        // Walkers, runners and brutes, which neither blow up nor shoot, with health enough that nobody dies meanwhile.
+        const int kinds[3] = {1, 2, 3};
         points[i % points.size()]->CreateEnemy(kinds[i % 3], 1e6f, 1.0f, 1.5f, 1.0f, 0.0f);
     }
     EnemySpawnManager::ins->AmountEnemy = enemies;

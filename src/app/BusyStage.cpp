@@ -41,10 +41,10 @@ bool BusyStage::Start(Harness& harness, int enemies, std::string& error) {
     harness.RunSeconds(2.5);
     EnemySpawnManager::ins->StopAllRoutines();
     auto& points = EnemySpawnManager::ins->listSpawnEnemy;
-    // Walkers and giants that neither blow up nor shoot nor hurt, with health
+    // Walkers, runners and brutes that neither blow up nor shoot nor hurt, with health
     // enough that none dies: the crowd stays the same size and presses at the
     // doors for the whole run.
-    constexpr int kinds[3] = {1, 2, 5};
+    constexpr int kinds[3] = {1, 2, 3};
     for (int i = EnemiesAlive(); i < enemies; ++i)
         points[static_cast<size_t>(i) % points.size()]->CreateEnemy(kinds[i % 3], 1e6f, 0.0f, 1.5f, 1.0f, 0.0f);
     EnemySpawnManager::ins->AmountEnemy = enemies;

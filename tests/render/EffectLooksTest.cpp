@@ -163,7 +163,7 @@ TEST_F(EffectLooks, AreaEffectsAndMarkersCoverPixelsAndLeaveNothingWhenHidden) {
         {"enemy punch", [&] { return shown(EnemyPunchEfxTemplate(), glm::vec3(0.0f, 1.0f, 0.0f)); }, 0.04, 150},
         {"bomber blast",
          [&] {
-             GameObject* bomber = shown(EnemyTemplate(3), glm::vec3(0.0f));
+             GameObject* bomber = shown(EnemyTemplate(4), glm::vec3(0.0f));
              bomber->GetComponent<EnemyBoomb>()->Boom();
              return bomber;
          },

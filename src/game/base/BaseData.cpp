@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace fw {
@@ -15,7 +18,27 @@ int ReadInt(const nlohmann::json& j, const char* key, int def) {
         return def;
     if (!it->is_number_integer())
         throw std::runtime_error(std::string(key) + ": integer expected");
-    return it->get<int>();
+    // Read wide first: a stored number past the int range must not wrap into a plausible one.
+    bool inRange = it->is_number_unsigned()
+                       ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                       : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                             it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange)
+        throw std::runtime_error(std::string(key) + ": " + it->dump() + " is past the int range");
+    return static_cast<int>(it->get<std::int64_t>());
+}
+
+DoorUpdateData ReadSpot(const nlohmann::json& d, std::vector<std::string>* repairs) {
+    int total = ReadInt(d, "goldToUpdateTotal", 0);
+    // A spot with no price could never be paid exactly, and the wallet would keep paying into it.
+    if (total < 1)
+        throw std::runtime_error("goldToUpdateTotal: price " + std::to_string(total) + " (at least 1 expected)");
+    int current = ReadInt(d, "goldToUpdateCurrent", 0);
+    int clamped = std::clamp(current, 0, total);
+    if (clamped != current && repairs)
+        repairs->push_back("goldToUpdateCurrent " + std::to_string(current) + " of a spot priced " +
+                           std::to_string(total) + " taken as " + std::to_string(clamped));
+    return {total, clamped};
 }
 
 int ReadSide(const nlohmann::json& j, const char* key) {
@@ -58,7 +81,8 @@ std::string ToJson(const BaseDataList& layout) {
     return ordered{{"baseDataList", rooms}}.dump();
 }
 
-std::optional<BaseDataList> ParseBaseDataList(std::string_view text, std::string* error) {
+std::optional<BaseDataList> ParseBaseDataList(std::string_view text, std::string* error,
+                                              std::vector<std::string>* repairs) {
     try {
         auto j = nlohmann::json::parse(text);
         RequireObject(j, "layout");
@@ -81,8 +105,7 @@ std::optional<BaseDataList> ParseBaseDataList(std::string_view text, std::string
                     if (const auto* spots = ReadArray(*it, "listDoorUpdate")) {
                         for (const auto& d : *spots) {
                             RequireObject(d, "listDoorUpdate entry");
-                            b.listDoorUpdate.listDoorUpdate.emplace_back(ReadInt(d, "goldToUpdateTotal", 0),
-                                                                         ReadInt(d, "goldToUpdateCurrent", 0));
+                            b.listDoorUpdate.listDoorUpdate.push_back(ReadSpot(d, repairs));
                         }
                     }
                 }

@@ -41,9 +41,14 @@ struct BaseDataList {
 };
 
 std::string ToJson(const BaseDataList& layout);
-// Nothing, with the reason in `error`, for a text that is not a layout: bad
-// JSON, a value of the wrong type, or a side index outside 0 to 3. An absent
-// key keeps the field's default.
-std::optional<BaseDataList> ParseBaseDataList(std::string_view text, std::string* error = nullptr);
+// Text in, layout or error out; no state is read or written, so any text may be
+// handed to it. Nothing, with the reason in `error`, for a text that is not a
+// layout: bad JSON, a value of the wrong type, a number past the int range, a
+// side index outside 0 to 3 or a spot price below 1. A deposit outside 0 to its
+// price is clamped into it and each such repair is described in `repairs`. An
+// absent key keeps the field's default. Whether the layout fits a base's rooms
+// is the caller's question.
+std::optional<BaseDataList> ParseBaseDataList(std::string_view text, std::string* error = nullptr,
+                                              std::vector<std::string>* repairs = nullptr);
 
 } // namespace fw

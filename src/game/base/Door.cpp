@@ -13,6 +13,7 @@
 #include "game/data/ObjectPool.h"
 #include "game/data/Variable.h"
 #include "game/economy/MissionManager.h"
+#include "game/enemy/EnemyPunchEfx.h"
 #include "game/stage/SpawnEnemy.h"
 
 #include <algorithm>
@@ -59,6 +60,9 @@ void Door::UpdateHp(float damage) {
         if (GameObject* efx = ObjectPool::ins->GetPooledEnemyPunchEfx()) {
             efx->transform.SetPosition(transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
             efx->SetActive(true);
+            // Its own hide hands it back to the pool; without it every hit would keep one more effect out.
+            if (auto* punch = efx->GetComponent<EnemyPunchEfx>())
+                punch->Init();
         }
     }
     canUpdateHp = false;

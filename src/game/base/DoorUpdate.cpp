@@ -14,6 +14,8 @@
 #include "game/data/Variable.h"
 #include "game/economy/MissionManager.h"
 
+#include <algorithm>
+
 namespace fw {
 
 void DoorUpdate::Start() {
@@ -28,9 +30,12 @@ void DoorUpdate::EndGame() {
 }
 
 void DoorUpdate::ShowFill(int coinCurrent, int coinTotal) {
+    // Shown as deposited only what lies within the price, so no stored value can overflow the difference.
+    int total = std::max(coinTotal, 0);
+    int deposited = std::clamp(coinCurrent, 0, total);
     if (coinCountTpUpdateText)
-        coinCountTpUpdateText->text = FormatNumber(coinTotal - coinCurrent);
-    float fill = coinTotal > 0 ? static_cast<float>(coinCurrent) / static_cast<float>(coinTotal) : 1.0f;
+        coinCountTpUpdateText->text = FormatNumber(total - deposited);
+    float fill = total > 0 ? static_cast<float>(deposited) / static_cast<float>(total) : 1.0f;
     if (slideComplete)
         slideComplete->transform.localScale = glm::vec3(1.0f, fill, 1.0f);
 }
@@ -67,10 +72,20 @@ Routine DoorUpdate::BuildCor() {
     MissionManager::IncreaseStatMission(Variable::UnlockBaseAchievement);
     MissionManager::IncreaseStatMission(Variable::UnlockRoomDaily);
     co_await Wait(0.3);
+    BuildRoom();
+}
+
+void DoorUpdate::BuildPaid() {
+    // Its price and missions were counted when it was paid; only the building was cut short.
+    isEnoughToUpdate = true;
+    BuildRoom();
+}
+
+void DoorUpdate::BuildRoom() {
     GameObject* room = baseUpdate;
     if (!room) {
         Log::Error("DoorUpdate: the spot on " + gameObject()->Path() + " has no room to build");
-        co_return;
+        return;
     }
     // The room grows back to the size it has in the scene.
     glm::vec3 built = room->transform.localScale;
@@ -87,7 +102,7 @@ Routine DoorUpdate::BuildCor() {
     room->SetActive(true);
     if (tower)
         tower->isActive = true;
-    // Turning this side into a passage hides this spot, which ends this
+    // Turning this side into a passage hides this spot, which ends the build
     // routine at its next wait; everything below runs in this same step.
     if (TowerManager::ins) {
         TowerManager::ins->UpdateAllBase();

@@ -28,9 +28,12 @@ public:
     void ShowCoinCurrent(int coinCurrent, int coinTotal);
     // Ready for deposits: ring shown, wall tagged for the player's touch.
     void EndGame();
+    // A spot loaded fully paid (the game stopped while it was being built): its room is built now.
+    void BuildPaid();
 
 private:
     Routine BuildCor();
+    void BuildRoom();
     void ShowFill(int coinCurrent, int coinTotal);
 };
 

@@ -31,7 +31,7 @@ namespace {
 
 enum class Extra { None, Boomb, Shoot, Giant };
 // A mark on the head that tells a kind from its neighbours at a glance.
-enum class Mark { None, Crest, Visor, Antenna, Horns };
+enum class Mark { None, Crest, Visor, Horns };
 
 struct Kind {
     const char* name;
@@ -44,19 +44,22 @@ struct Kind {
     Mark mark;
 };
 
-// Kinds 1 to 10. Bosses (7 to 10) are twice the size or more, so the boss
-// stages read at a glance; every kind has its own colour, build and mark.
+// Kinds 1 to 10, numbered as the enemy table's ids and named after its rows:
+// the wave tables choose a kind by its id, so the table's name of a kind is
+// what its template must be. Bosses (7 to 10) are twice the size or more, so
+// the boss stages read at a glance; every kind has its own colour, build and mark.
 const std::array<Kind, kEnemyKindCount> kKinds = {{
-    {"EnemyGrunt", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false, 1.0f, Primitive::Sphere, Mark::None},
+    {"EnemyWalker", 1.0f, {0.35f, 0.65f, 0.30f, 1.0f}, Extra::None, false, 1.0f, Primitive::Sphere, Mark::None},
     {"EnemyRunner", 0.85f, {0.85f, 0.80f, 0.25f, 1.0f}, Extra::None, false, 0.8f, Primitive::Sphere, Mark::Crest},
-    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false, 1.15f, Primitive::Sphere, Mark::None},
-    {"EnemyShooter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false, 0.95f, Primitive::Box, Mark::Visor},
     {"EnemyBrute", 1.4f, {0.50f, 0.35f, 0.25f, 1.0f}, Extra::Giant, false, 1.45f, Primitive::Box, Mark::None},
-    {"EnemySniper", 1.1f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Shoot, false, 0.85f, Primitive::Box, Mark::Antenna},
-    {"BossTitan", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true, 1.3f, Primitive::Box, Mark::Horns},
-    {"BossBomber", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Boomb, true, 1.25f, Primitive::Sphere, Mark::Horns},
-    {"BossGunner", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true, 1.1f, Primitive::Box, Mark::Visor},
-    {"BossColossus", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true, 1.6f, Primitive::Box, Mark::Horns},
+    {"EnemyBomber", 1.0f, {0.90f, 0.45f, 0.15f, 1.0f}, Extra::Boomb, false, 1.15f, Primitive::Sphere, Mark::None},
+    {"EnemySpitter", 1.0f, {0.55f, 0.30f, 0.75f, 1.0f}, Extra::Shoot, false, 0.95f, Primitive::Box, Mark::Visor},
+    // The largest of the common kinds, still well short of a boss.
+    {"EnemyGiant", 1.45f, {0.25f, 0.45f, 0.85f, 1.0f}, Extra::Giant, false, 1.7f, Primitive::Box, Mark::None},
+    {"BossWarlord", 2.0f, {0.75f, 0.15f, 0.15f, 1.0f}, Extra::Giant, true, 1.3f, Primitive::Box, Mark::Horns},
+    {"BossBehemoth", 2.0f, {0.95f, 0.60f, 0.05f, 1.0f}, Extra::Giant, true, 1.25f, Primitive::Sphere, Mark::Horns},
+    {"BossOverlord", 2.2f, {0.35f, 0.10f, 0.55f, 1.0f}, Extra::Shoot, true, 1.1f, Primitive::Box, Mark::Visor},
+    {"BossJuggernaut", 2.6f, {0.15f, 0.15f, 0.18f, 1.0f}, Extra::Giant, true, 1.6f, Primitive::Box, Mark::Horns},
 }};
 
 // Seconds of one pass of each enemy state at speed 1. The attack lasts the
@@ -151,10 +154,6 @@ void AddMark(FigurePose& pose, GameObject& head, const Kind& k, const MaterialRe
         break;
     case Mark::Visor:
         piece("Visor", Primitive::Box, {0.28f, 0.08f, 0.06f}, {0.0f, 0.2f, 0.17f}, none);
-        break;
-    case Mark::Antenna:
-        piece("Antenna", Primitive::Cylinder, {0.03f, 0.3f, 0.03f}, {0.1f, 0.45f, 0.0f}, none);
-        piece("AntennaTip", Primitive::Sphere, {0.08f, 0.08f, 0.08f}, {0.1f, 0.6f, 0.0f}, none);
         break;
     case Mark::Horns:
         piece("HornLeft", Primitive::Cylinder, {0.07f, 0.28f, 0.07f}, {-0.15f, 0.36f, 0.0f},

@@ -1,5 +1,6 @@
 #include "../stage/GamePlayFixture.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Inspect.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -13,6 +14,12 @@
 #include "game/base/RepairPointer.h"
 #include "game/data/ObjectPool.h"
 
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -268,23 +275,221 @@ TEST_F(BaseTest, TheFirstVisitOfAWorldStoresItsBuiltInLayout) {
     EXPECT_EQ(towers().listBaseTower.size(), 7u);
 }
 
-TEST_F(BaseTest, AStoredLayoutThatCannotBeUsedFallsBackToTheBuiltInTextAndIsRewritten) {
-    const std::string six = R"({"baseDataList":[{},{},{},{},{},{}]})";
-    for (const std::string& bad : {std::string("not json"), std::string(R"({"baseDataList":[{"top":"x"}]})"),
-                                   std::string(R"({"baseDataList":[{"top":9}]})"), six}) {
-        SCOPED_TRACE(bad);
+// World 1's built-in layout as JSON, for fixtures that change one thing in it.
+nlohmann::json BuiltIn1() {
+    auto text = fw::AssetStore::LoadText("text", "level1");
+    EXPECT_TRUE(text.ok) << text.error;
+    return nlohmann::json::parse(text.text);
+}
+
+// The entry of room 0's one spot.
+nlohmann::json& spot(nlohmann::json& layout) {
+    return layout["baseDataList"][0]["listDoorUpdate"]["listDoorUpdate"][0];
+}
+
+TEST_F(BaseTest, AStoredLayoutThatDoesNotFitIsBackedUpAndTheBuiltInOneTakesItsPlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        // -1: refused (backed up, built-in in play); otherwise the deposit room 0's spot loads with.
+        int deposit;
+    };
+    auto with = [](void (*change)(nlohmann::json&)) {
+        nlohmann::json j = BuiltIn1();
+        change(j);
+        return j.dump();
+    };
+    const Case cases[] = {
+        {"not json", "not json", -1},
+        {"a side of the wrong type", R"({"baseDataList":[{"top":"x"}]})", -1},
+        {"a side variant past 3", R"({"baseDataList":[{"top":9}]})", -1},
+        {"six rooms for five", R"({"baseDataList":[{},{},{},{},{},{}]})", -1},
+        {"no rooms", R"({"baseDataList":[]})", -1},
+        {"a room short", with([](nlohmann::json& j) { j["baseDataList"].erase(4); }), -1},
+        {"no entry for a spot", with([](nlohmann::json& j) { j["baseDataList"][0]["listDoorUpdate"]["listDoorUpdate"].clear(); }),
+         -1},
+        {"a spot priced 0/0", with([](nlohmann::json& j) { spot(j) = {{"goldToUpdateTotal", 0}, {"goldToUpdateCurrent", 0}}; }),
+         -1},
+        {"a negative price", with([](nlohmann::json& j) { spot(j)["goldToUpdateTotal"] = -100; }), -1},
+        {"a price past int range", with([](nlohmann::json& j) { spot(j)["goldToUpdateTotal"] = 4294967396LL; }), -1},
+        {"a deposit past int range", with([](nlohmann::json& j) { spot(j)["goldToUpdateCurrent"] = 3000000000LL; }), -1},
+        {"a negative deposit", with([](nlohmann::json& j) { spot(j)["goldToUpdateCurrent"] = -30; }), 0},
+        {"a deposit of INT_MIN", with([](nlohmann::json& j) { spot(j)["goldToUpdateCurrent"] = INT_MIN; }), 0},
+        {"a deposit above its price", with([](nlohmann::json& j) { spot(j)["goldToUpdateCurrent"] = 150; }), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        PlayerPrefs::SetString("level1", bad);
+        PlayerPrefs::SetString("level1", c.text);
         fw::LogCapture log;
         Play();
-        EXPECT_TRUE(log.Contains("the stored layout level1"));
         auto stored = fw::ParseBaseDataList(PlayerPrefs::GetString("level1"));
         ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->baseDataList.size(), 5u);
+        ASSERT_EQ(stored->baseDataList.size(), 5u);
         EXPECT_TRUE(stored->baseDataList[0].isActive);
-        EXPECT_EQ(fw::Inspect::ReadField("TowerManager.doors"), 3);
+        if (c.deposit < 0) {
+            EXPECT_TRUE(log.Contains("the stored layout level1 does not fit the base"));
+            EXPECT_TRUE(log.Contains("kept under level1_backup"));
+            EXPECT_EQ(PlayerPrefs::GetString("level1_backup"), c.text) << "the refused text is kept as it was";
+            EXPECT_EQ(fw::ToJson(*stored), fw::ToJson(*fw::ParseBaseDataList(BuiltIn1().dump())));
+            EXPECT_EQ(fw::Inspect::ReadField("TowerManager.doors"), 3);
+            EXPECT_EQ(room(0).listDoorUpdate.at(0)->coinCountTpUpdateText->text, "100");
+        } else {
+            EXPECT_FALSE(PlayerPrefs::HasKey("level1_backup"));
+            EXPECT_EQ(stored->baseDataList[0].listDoorUpdate.listDoorUpdate[0].goldToUpdateCurrent, c.deposit);
+            EXPECT_TRUE(log.Contains("taken as " + std::to_string(c.deposit)));
+            auto* spotNow = room(0).listDoorUpdate.at(0);
+            EXPECT_EQ(spotNow->coinCountToUpdateCurrent, c.deposit);
+            EXPECT_EQ(spotNow->coinCountTpUpdateText->text, std::to_string(100 - c.deposit));
+        }
     }
+}
+
+TEST_F(BaseTest, AWorldFileThatFailsToLoadChangesNothingStored) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "fw_world_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path broken = pattern;
+    fs::copy(fw::AssetStore::Root(), broken, fs::copy_options::recursive);
+    std::ofstream(broken / "scenes" / "GamePlayWorld1.json", std::ios::trunc) << "{\"world\": 1, \"rooms\": [";
+
+    const std::string layout = Layout1(20);
+    PlayerPrefs::SetString("level1", layout);
+    fw::AssetStore::SetRoot(broken);
+    ASSERT_TRUE(harness->Load("GamePlay"));
+    harness->Frames(3);
+    ASSERT_TRUE(fw::DataManager::ins && fw::DataManager::ins->isLoaded());
+    EXPECT_TRUE(towers().listBaseTower.empty());
+    fw::DataManager::ins->SaveData();
+    EXPECT_EQ(PlayerPrefs::GetString("level1"), layout);
+    EXPECT_FALSE(PlayerPrefs::HasKey("level1_backup"));
+
+    // The good files return: the player's base is there as it was.
+    fw::AssetStore::SetRoot({});
+    fs::remove_all(broken);
+    Play();
+    EXPECT_EQ(room(0).listDoorUpdate.at(0)->coinCountToUpdateCurrent, 20);
+    EXPECT_EQ(PlayerPrefs::GetString("level1"), layout);
+}
+
+TEST_F(BaseTest, ASpotStoredFullyPaidBuildsItsRoomAtLoad) {
+    // The game stopped in the build wait: the deposit is complete, the side still a spot.
+    PlayerPrefs::SetString("level1", Layout1(50));
+    PlayerPrefs::SetFloat(V::CointCountPlaypref, 12.0f);
+    Play();
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(room(1).isActive);
+    EXPECT_TRUE(room(1).gameObject()->activeSelf());
+    EXPECT_EQ(room(0).topIndex, fw::BaseTower::kPassage);
+    EXPECT_EQ(room(1).botIndex, fw::BaseTower::kPassage);
+    EXPECT_TRUE(InPlay(DoorOf(1, kTop)));
+    auto stored = fw::ParseBaseDataList(PlayerPrefs::GetString("level1"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->baseDataList[1].isActive);
+    EXPECT_EQ(stored->baseDataList[0].top, fw::BaseTower::kPassage);
+    // Paid and counted before the stop: neither the wallet nor the missions move again.
+    EXPECT_EQ(PlayerPrefs::GetFloat(V::CointCountPlaypref), 12.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat(V::UnlockBaseAchievement), 0.0f);
+}
+
+TEST_F(BaseTest, ASceneReloadedInTheBuildWaitBuildsThePaidRoomOnce) {
+    PlayerPrefs::SetString("level1", Layout1(20));
+    Play();
+    auto* spot = room(0).listDoorUpdate.at(0);
+    spot->UpdateCoin(30);
+    ASSERT_TRUE(spot->isEnoughToUpdate);
+    // The player steps off the coin wall, which stores the layout, and the scene goes before the room is up.
+    fw::DataManager::ins->SaveData();
+    harness->Frame();
+    ASSERT_FALSE(room(1).isActive);
+    Play();
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(room(1).isActive);
+    EXPECT_EQ(room(0).topIndex, fw::BaseTower::kPassage);
+    EXPECT_EQ(PlayerPrefs::GetFloat(V::UnlockBaseAchievement), 1.0f);
+    auto stored = fw::ParseBaseDataList(PlayerPrefs::GetString("level1"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->baseDataList[1].isActive);
+}
+
+TEST_F(BaseTest, ASpotShowsOnlyWhatLiesWithinItsPrice) {
+    Play();
+    auto* spot = room(0).listDoorUpdate.at(0);
+    struct Case {
+        int current, total;
+        const char* text;
+        float fill;
+    };
+    for (Case c : {Case{INT_MIN, 100, "100", 0.0f}, Case{INT_MAX, 100, "0", 1.0f}, Case{30, 100, "70", 0.3f},
+                   Case{5, INT_MIN, "0", 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.total));
+        spot->ShowCoinCurrent(c.current, c.total);
+        EXPECT_EQ(spot->coinCountTpUpdateText->text, c.text);
+        EXPECT_FLOAT_EQ(spot->slideComplete->transform.localScale.y, c.fill);
+    }
+}
+
+TEST_F(BaseTest, RepairPointersStandAroundTheCharacterEachTurnedToItsDoor) {
+    // Every door counts as damaged at barricade level 3, so each gets a pointer.
+    PlayerPrefs::SetFloat(V::LevelBarricadeCurrent, 3.0f);
+    Play();
+    auto& pointers = fw::RepairDoorIndicatorUI::ins->targetIndicators;
+    ASSERT_EQ(pointers.size(), 3u);
+    fw::GameObject* character = fw::GameManager::ins->Player;
+    for (glm::vec3 at : {character->transform.position(), character->transform.position() + glm::vec3(2, 0, -1)}) {
+        character->transform.SetPosition(at);
+        harness->Frame();
+        std::vector<glm::vec3> seen;
+        for (fw::RepairPointer* p : pointers) {
+            ASSERT_TRUE(p->target);
+            glm::vec3 door = p->target->transform.position();
+            glm::vec3 pos = p->transform().position();
+            glm::vec2 toDoor(door.x - at.x, door.z - at.z), offset(pos.x - at.x, pos.z - at.z);
+            ASSERT_GT(glm::length(toDoor), fw::RepairPointer::kRingRadius);
+            EXPECT_NEAR(glm::length(offset), fw::RepairPointer::kRingRadius, 1e-3f);
+            EXPECT_GT(glm::dot(glm::normalize(offset), glm::normalize(toDoor)), 0.999f) << "placed towards its door";
+            glm::vec3 f = p->transform().forward();
+            EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(toDoor)), 0.999f)
+                << "and pointing at it";
+            for (glm::vec3 other : seen)
+                EXPECT_GT(glm::distance(other, pos), 0.1f) << "not stacked";
+            seen.push_back(pos);
+        }
+    }
+}
+
+TEST_F(BaseTest, DoorHitsHandTheirPunchEffectsBackToThePool) {
+    Play();
+    fw::Door* door = DoorOf(0, kRight);
+    for (int hit = 0; hit < 24; ++hit) {
+        if (door->isOpened)
+            door->BuildDoor();
+        door->UpdateHp(1.0f);
+        harness->RunSeconds(1.55);
+    }
+    // Each effect lasts 1 s and the hits are 1.55 s apart.
+    EXPECT_LE(ActivePunches(), 1);
+}
+
+TEST_F(BaseTest, OneEnemyKnocksAPointOffItsDoorEveryTwoSeconds) {
+    // Its swing lands every second; the door takes one hit per 1.5 s cooldown, so every other swing counts.
+    Play();
+    fw::Door* door = DoorOf(0, kRight);
+    ASSERT_FALSE(door->isOpened);
+    ASSERT_EQ(door->hpCurrent, 4.0f);
+    // Too tough for the character's gun to end the count early.
+    door->spawnEnemy->CreateEnemy(1, 1e6f, 1.0f, 2.0f, 0.0f, 0.0f);
+    for (int frame = 0; frame < 60 * 30 && door->hpCurrent == 4.0f; ++frame)
+        harness->Frame();
+    ASSERT_EQ(door->hpCurrent, 3.0f) << "the enemy reached its door";
+    // Just after a counted hit: the next swing (1 s on) is dropped, the one after (2 s on) counts.
+    const std::pair<double, float> after[] = {{1.0, 3.0f}, {1.5, 2.0f}, {2.0, 1.0f}, {2.0, 0.0f}};
+    for (auto [seconds, hp] : after) {
+        harness->RunSeconds(seconds);
+        EXPECT_EQ(door->hpCurrent, hp);
+    }
+    EXPECT_TRUE(door->isOpened);
 }
 
 TEST_F(BaseTest, DoorsLetSightThroughAndWallsStopIt) {

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(BulletEnemyShot, AShotOnThePlayersBodyCostsExactlyOnePoint) {
-    EnemyComponent* shooter = Spawn(4, {0.0f, 0.0f, 6.0f}, 100.0f, 20.0f);
+    EnemyComponent* shooter = Spawn(5, {0.0f, 0.0f, 6.0f}, 100.0f, 20.0f);
     shooter->Target = player;
     BulletEnemy* shot = Fire(shooter);
     ASSERT_NE(shot, nullptr);
@@ -62,7 +62,7 @@ TEST_F(BulletEnemyShot, AShotEndsAtTheFirstSolidThingButFliesThroughEnemies) {
         player->transform.SetPosition(glm::vec3(0.0f));
         GameObject* wall = c.wall ? Wall({0.0f, 1.0f, 3.0f}, {4.0f, 6.0f, 0.3f}) : nullptr;
         EnemyComponent* blocker = c.enemyInTheWay ? Spawn(1, {0.0f, 0.0f, 3.0f}, 100.0f) : nullptr;
-        EnemyComponent* shooter = Spawn(4, {0.0f, 0.0f, 6.0f}, 100.0f);
+        EnemyComponent* shooter = Spawn(5, {0.0f, 0.0f, 6.0f}, 100.0f);
         BulletEnemy* shot = Fire(shooter);
         ASSERT_NE(shot, nullptr) << c.name;
         GameObject* marker = shot->crossHair;
@@ -94,7 +94,7 @@ TEST_F(BulletEnemyShot, AShotEndsAtTheFirstSolidThingButFliesThroughEnemies) {
 }
 
 TEST_F(BulletEnemyShot, AShotThatTouchesNothingIsGoneAfterThreeSecondsWithItsMarker) {
-    EnemyComponent* shooter = Spawn(4, {0.0f, 0.0f, 6.0f}, 100.0f);
+    EnemyComponent* shooter = Spawn(5, {0.0f, 0.0f, 6.0f}, 100.0f);
     BulletEnemy* shot = Fire(shooter);
     ASSERT_NE(shot, nullptr);
     GameObject* marker = shot->crossHair;
@@ -107,7 +107,7 @@ TEST_F(BulletEnemyShot, AShotThatTouchesNothingIsGoneAfterThreeSecondsWithItsMar
 }
 
 TEST_F(BulletEnemyShot, NoShotWithoutAFreeBulletOrAPlayer) {
-    EnemyComponent* shooter = Spawn(4, {0.0f, 0.0f, 6.0f}, 100.0f);
+    EnemyComponent* shooter = Spawn(5, {0.0f, 0.0f, 6.0f}, 100.0f);
     pool->bulletEnemyTemplate = {};
     for (GameObject* o : pool->listBulletEnemyPooled) o->SetActive(true);
     shooter->gameObject()->GetComponent<EnemyShoot>()->Shoot();

@@ -76,7 +76,7 @@ TEST_F(EnemyAttack, EnemiesStopAtTheirReachOfTheDoorAndKnockOnePointASecond) {
         float nearest;
         float reach;
     };
-    for (Case c : {Case{1, 0.0f, 1.5f}, Case{4, 4.25f, 5.0f}}) {
+    for (Case c : {Case{1, 0.0f, 1.5f}, Case{5, 4.25f, 5.0f}}) {
         Door* door = MakeDoor({0.0f, 0.0f, 0.0f}, 100.0f);
         EnemyComponent* e = Spawn(c.kind, {0.0f, 0.0f, 12.0f}, 100.0f);
         e->AttackDoor(door->gameObject());
@@ -126,7 +126,7 @@ TEST_F(EnemyAttack, TurningOnThePlayerLeavesTheWayToTheDoor) {
 }
 
 TEST_F(EnemyAttack, RangedEnemyKeepsFiveUnitsFromThePlayerAndFacesIt) {
-    EnemyComponent* e = Spawn(6, {12.0f, 0.0f, 0.0f}, 100.0f);
+    EnemyComponent* e = Spawn(5, {12.0f, 0.0f, 0.0f}, 100.0f);
     e->AttackPlayer();
     bool attacked = false;
     RunUntil(8.0, [&] { return attacked = e->animator->CurrentState() == Variable::AnimEnemyAttack; });

@@ -38,7 +38,7 @@ TEST_F(EnemyFigure, EveryKindIsAFigurePosedFromItsAnimator) {
 }
 
 TEST_F(EnemyFigure, FlashSlowAndDeathReachEveryPartAndEachPartGetsItsOwnLookBack) {
-    EnemyComponent* e = Spawn(4, kFar, 100.0f);
+    EnemyComponent* e = Spawn(5, kFar, 100.0f);
     harness.Frame();
     std::map<MeshRenderer*, MaterialRef> own;
     for (MeshRenderer* r : FigureOf(e)) own[r] = r->material;

@@ -1,6 +1,7 @@
 #include "game/enemy/EnemyFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +10,11 @@
 #include "game/enemy/EnemyGiant.h"
 #include "game/enemy/EnemyShoot.h"
 #include "game/enemy/racruoi.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
 
 using namespace fw;
 
@@ -20,16 +26,28 @@ TEST_F(EnemyKinds, EveryKindIsACompleteEnemyAndBossesStandOutBySize) {
     struct Extras {
         bool boomb, shoot, giant, dust;
     };
-    const Extras expected[kEnemyKindCount] = {
-        {false, false, false, false}, {false, false, false, false}, {true, false, false, false},
-        {false, true, false, false},  {false, false, true, false},  {false, true, false, false},
-        {false, false, true, true},   {true, false, false, true},   {false, true, false, true},
-        {false, false, true, true},
+    // What each row of the enemy table is; the kind number is the row's id.
+    const std::map<std::string, Extras> byName = {
+        {"Walker", {false, false, false, false}},  {"Runner", {false, false, false, false}},
+        {"Brute", {false, false, true, false}},    {"Bomber", {true, false, false, false}},
+        {"Spitter", {false, true, false, false}},  {"Giant", {false, false, true, false}},
+        {"Warlord", {false, false, true, true}},   {"Behemoth", {false, false, true, true}},
+        {"Overlord", {false, true, false, true}},  {"Juggernaut", {false, false, true, true}},
     };
+    auto table = AssetStore::LoadText("tables", "EnemyStats");
+    ASSERT_TRUE(table.ok) << table.error;
+    std::map<int, std::string> names;
+    for (const auto& row : nlohmann::json::parse(table.text))
+        names[row.at("id").get<int>()] = row.at("name").get<std::string>();
+    ASSERT_EQ(names.size(), static_cast<size_t>(kEnemyKindCount));
     float largestCommon = 0.0f, smallestBoss = 1e9f;
     for (int kind = 1; kind <= kEnemyKindCount; ++kind) {
+        ASSERT_EQ(names.count(kind), 1u) << "kind " << kind;
+        const std::string& name = names[kind];
+        SCOPED_TRACE("kind " + std::to_string(kind) + " " + name);
+        ASSERT_EQ(byName.count(name), 1u);
+        EXPECT_EQ(EnemyTemplate(kind).name, (kind >= 7 ? "Boss" : "Enemy") + name);
         GameObject* o = EnemyTemplate(kind).Instantiate(scene());
-        SCOPED_TRACE("kind " + std::to_string(kind));
         EXPECT_EQ(o->tag, Variable::TagEnemy);
         auto* e = o->GetComponent<EnemyComponent>();
         ASSERT_NE(e, nullptr);
@@ -42,7 +60,7 @@ TEST_F(EnemyKinds, EveryKindIsACompleteEnemyAndBossesStandOutBySize) {
         for (const char* state : {Variable::AnimEnemyRun, Variable::AnimEnemyAttack, Variable::AnimEnemyIdle,
                                   Variable::AnimEnemyDie})
             for (int layer = 0; layer < 2; ++layer) EXPECT_TRUE(e->animator->HasState(state, layer)) << state;
-        const Extras& x = expected[kind - 1];
+        const Extras& x = byName.at(name);
         EXPECT_EQ(o->GetComponent<EnemyBoomb>() != nullptr, x.boomb);
         EXPECT_EQ(o->GetComponent<EnemyShoot>() != nullptr, x.shoot);
         EXPECT_EQ(e->isTypeShoot, x.shoot);
@@ -65,7 +83,7 @@ TEST_F(EnemyKinds, EveryKindIsACompleteEnemyAndBossesStandOutBySize) {
 }
 
 TEST_F(EnemyKinds, TwoBlastsWithinASecondKeepTheFirstHide) {
-    EnemyComponent* bomber = Spawn(3, {10.0f, 0.0f, 10.0f}, 100.0f);
+    EnemyComponent* bomber = Spawn(4, {10.0f, 0.0f, 10.0f}, 100.0f);
     auto* boomb = bomber->gameObject()->GetComponent<EnemyBoomb>();
     boomb->Boom();
     EXPECT_TRUE(boomb->boombEfx->activeSelf());
@@ -77,7 +95,7 @@ TEST_F(EnemyKinds, TwoBlastsWithinASecondKeepTheFirstHide) {
 }
 
 TEST_F(EnemyKinds, ABlastHurtsTheEnemiesItReachesButNotTheBomber) {
-    EnemyComponent* bomber = Spawn(3, {10.0f, 0.0f, 10.0f}, 100.0f);
+    EnemyComponent* bomber = Spawn(4, {10.0f, 0.0f, 10.0f}, 100.0f);
     EnemyComponent* near = Spawn(1, {11.0f, 0.0f, 10.0f}, 100.0f);
     EnemyComponent* far = Spawn(1, {20.0f, 0.0f, 10.0f}, 100.0f);
     harness.PhysicsStep();
@@ -90,7 +108,7 @@ TEST_F(EnemyKinds, ABlastHurtsTheEnemiesItReachesButNotTheBomber) {
 }
 
 TEST_F(EnemyKinds, TheBombBlinksBlackRedGreen) {
-    EnemyComponent* bomber = Spawn(3, {10.0f, 0.0f, 10.0f}, 100.0f);
+    EnemyComponent* bomber = Spawn(4, {10.0f, 0.0f, 10.0f}, 100.0f);
     auto* boomb = bomber->gameObject()->GetComponent<EnemyBoomb>();
     std::vector<MaterialRef> seen{boomb->model->material};
     for (int frame = 0; frame < 40; ++frame) {
@@ -116,17 +134,22 @@ TEST_F(EnemyKinds, AttackAndDeathAnimationsCallTheKindsMoves) {
     EXPECT_EQ(flying, 1);
     harness.RunSeconds(0.2);
 
-    EnemyComponent* bomber = Spawn(8, {10.0f, 0.0f, 0.0f}, 100.0f);
-    player->transform.SetPosition({10.0f, 0.0f, 0.8f});
+    // A bomber and a boss side by side at the player: the blow lands at the middle of the swing.
+    EnemyComponent* bomber = Spawn(4, {10.0f, 0.0f, 0.0f}, 100.0f);
+    EnemyComponent* boss = Spawn(7, {10.6f, 0.0f, 0.0f}, 100.0f);
+    player->transform.SetPosition({10.3f, 0.0f, 0.8f});
     bomber->AttackPlayer();
+    boss->AttackPlayer();
     auto* blast = bomber->gameObject()->GetComponent<EnemyBoomb>()->boombEfx;
+    auto* dust = boss->gameObject()->Find("Dust")->GetComponent<ParticleEmitter>();
     harness.RunSeconds(0.45);
     EXPECT_FALSE(blast->activeSelf());
+    EXPECT_FALSE(dust->isPlaying());
     harness.RunSeconds(0.1);
     EXPECT_TRUE(blast->activeSelf());
-    EXPECT_TRUE(bomber->gameObject()->Find("Dust")->GetComponent<ParticleEmitter>()->isPlaying());
+    EXPECT_TRUE(dust->isPlaying());
 
-    EnemyComponent* giant = Spawn(5, {-10.0f, 0.0f, 0.0f}, 100.0f);
+    EnemyComponent* giant = Spawn(6, {-10.0f, 0.0f, 0.0f}, 100.0f);
     GameObject* efx = giant->gameObject()->GetComponent<EnemyGiant>()->efxDie;
     giant->CheckHpCurrent(100.0f);
     harness.RunSeconds(0.5);

@@ -16,7 +16,7 @@ class BomberFuse : public EnemyWorld {};
 // the blast has gone off it takes up its steady black, red, green again.
 TEST_F(BomberFuse, TheBombBlinksFasterAsTheAttackNearsItsBlast) {
     player->transform.SetPosition(glm::vec3(0.0f));
-    EnemyComponent* bomber = Spawn(3, {0.0f, 0.0f, 0.8f}, 1000.0f);
+    EnemyComponent* bomber = Spawn(4, {0.0f, 0.0f, 0.8f}, 1000.0f);
     auto* bomb = bomber->gameObject()->GetComponent<EnemyBoomb>();
     bomber->AttackPlayer();
     harness.Frame();
