@@ -224,6 +224,17 @@ TEST_F(ScenarioRunnerTest, AFolderReportsABadFileAndGoesOnToTheNext) {
     EXPECT_NE(err_.str().find("d-forever.json: step 1: 'run' wants seconds"), std::string::npos) << err_.str();
 }
 
+TEST_F(ScenarioRunnerTest, EachFileOfAFolderCountsOnlyItsOwnEvents) {
+    const char* revive = R"({"settings": {"ads": "reward"}, "steps": [
+        {"load": "GamePlay"}, {"call": "PlayerManager.TakeFatalHit"},
+        {"until": {"ui:replayPanel.active": true}, "timeout": 10}, {"press": "btnRevive"},
+        {"expect": {"event:rewarded_video_show": 1, "event:rv_show": 1}}]})";
+    Write("a-revive.json", revive);
+    Write("b-revive-again.json", revive);
+    EXPECT_EQ(Run(dir_.string()), 0) << out_.str() << err_.str();
+    EXPECT_NE(out_.str().find("2 passed, 0 failed"), std::string::npos) << out_.str();
+}
+
 TEST_F(ScenarioRunnerTest, TheParseIsAPureFunctionOfTheText) {
     fw::ScenarioParse good = fw::ParseScenarioText(
         R"({"seed": 4, "prefs": {"A": 2}, "steps": [{"frames": 3}, {"until": {"scene": "GamePlay"}, "timeout": 2}]})");
