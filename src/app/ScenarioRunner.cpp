@@ -222,7 +222,7 @@ Step ParseStep(const json& obj, int number) {
         if (!a.is_number_integer() || a.get<int64_t>() < 0 || a.get<uint64_t>() > uint64_t(limits::kMaxFrames))
             Fail(number, "'frames' wants a whole number from 0 to " + std::to_string(limits::kMaxFrames));
     } else if (s.kind == "joystick") {
-        // Any number is an axis held as far as it goes, as a device's would be.
+        // Any number is an axis held as far as it goes: the input clamps it, as a device's.
         if (!isPoint(2)) Fail(number, "'joystick' wants [H, V]");
     } else if (s.kind == "teleport") {
         if (isPoint(3)) {
@@ -418,8 +418,7 @@ private:
                 Fail(n, "'tap': nothing took the tap on '" + a.get<std::string>() + "'");
             harness_.Frame();
         } else if (s.kind == "joystick") {
-            auto axis = [](const json& x) { return static_cast<float>(std::clamp(x.get<double>(), -1.0, 1.0)); };
-            harness_.HoldJoystick({axis(a[0]), axis(a[1])});
+            harness_.HoldJoystick({a[0].get<float>(), a[1].get<float>()});
         } else if (s.kind == "teleport") {
             glm::vec3 point;
             if (a.is_string()) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Inspect.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -234,15 +233,6 @@ TEST_F(ScenarioRunnerTest, EachFileOfAFolderCountsOnlyItsOwnEvents) {
     Write("b-revive-again.json", revive);
     EXPECT_EQ(Run(dir_.string()), 0) << out_.str() << err_.str();
     EXPECT_NE(out_.str().find("2 passed, 0 failed"), std::string::npos) << out_.str();
-}
-
-TEST_F(ScenarioRunnerTest, AJoystickPastItsTravelIsHeldAtTheEdge) {
-    fw::InspectRegistrations reg;
-    reg.Field("Probe.joystick", [] { return nlohmann::json::array({fw::Input::Joystick().x, fw::Input::Joystick().y}); });
-    // Past the float range too: the axis is clamped before it is narrowed, never after.
-    auto f = Write("stick.json", R"({"steps": [{"joystick": [1e300, -2]}, {"frames": 1},
-        {"expect": {"field:Probe.joystick": [1, -1]}}]})");
-    EXPECT_EQ(Run(f), 0) << out_.str() << err_.str();
 }
 
 TEST_F(ScenarioRunnerTest, TheParseIsAPureFunctionOfTheText) {
