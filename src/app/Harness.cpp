@@ -13,6 +13,18 @@
 #include "game/testing/ScenarioHooks.h"
 
 namespace fw {
+namespace {
+
+// What a run tells the services or counts of them, so the next run (a scenario
+// file of a folder, a test) starts as if the process were new.
+void ClearScriptedServices() {
+    auto& hooks = ScenarioHooks::Get();
+    hooks.adsMode.reset();
+    hooks.timeServerAnswer.reset();
+    if (hooks.resetEventCounts) hooks.resetEventCounts();
+}
+
+} // namespace
 
 Harness::Harness(const Options& options) {
     InstallGame();
@@ -26,10 +38,7 @@ Harness::Harness(const Options& options) {
     PlayerPrefs::UseStore(PrefStore::OpenMemory());
     Config::currLevel = 0;
     Config::FIRST_LOAD_ADS_DONE = false;
-    auto& hooks = ScenarioHooks::Get();
-    hooks.adsMode.reset();
-    hooks.timeServerAnswer.reset();
-    if (hooks.resetEventCounts) hooks.resetEventCounts();
+    ClearScriptedServices();
     // Every run starts with the tables read, so its outcome does not depend on
     // what an earlier run in the same process left in the caches.
     ForEachTable([](auto table) {
@@ -39,6 +48,8 @@ Harness::Harness(const Options& options) {
 }
 
 Harness::~Harness() {
+    // Before the kept services go, while their hooks still answer.
+    ClearScriptedServices();
     Engine::ResetForTests();
     // The kept services set it while the harness plays; tests that run after it without one expect it clear.
     Config::FIRST_LOAD_ADS_DONE = false;

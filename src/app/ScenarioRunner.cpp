@@ -14,6 +14,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <limits>
 #include <sstream>
 #include <variant>
 #include <vector>
@@ -22,39 +24,14 @@ namespace fw {
 namespace {
 
 using nlohmann::json;
+using Selector = ScenarioSelector;
+using Expectation = ScenarioExpectation;
+using Step = ScenarioStep;
+namespace limits = scenario_limits;
 
 // A file that cannot be used: bad JSON, an unknown word, a name that matches nothing.
 struct UsageError {
     std::string message;
-};
-
-struct Selector {
-    enum class Kind { Pref, Ui, Obj, Count, Field, Event, Scene, TimeScale } kind;
-    std::string text; // as written, for messages
-    std::string name;
-    std::string property;
-};
-
-struct Expectation {
-    Selector selector;
-    json value;
-};
-
-struct Step {
-    int number = 0;
-    std::string kind;
-    json arg;
-    std::vector<Expectation> expectations;
-    double timeout = 60.0;
-};
-
-struct Scenario {
-    uint64_t seed = 1;
-    std::optional<std::string> clock;
-    std::vector<std::pair<std::string, PrefValue>> prefs;
-    std::optional<std::string> ads;
-    std::optional<std::string> timeServer;
-    std::vector<Step> steps;
 };
 
 std::string Where(int step) { return "step " + std::to_string(step); }
@@ -62,6 +39,74 @@ std::string Where(int step) { return "step " + std::to_string(step); }
 [[noreturn]] void Fail(int step, const std::string& what) {
     throw UsageError{step > 0 ? Where(step) + ": " + what : what};
 }
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << std::setprecision(12) << v;
+    return s.str();
+}
+
+// A first pass over the text that builds nothing: it stops at the first level
+// too deep or the first bad token, so the value tree built afterwards is never
+// deeper than the limit (copying or comparing one recurses per level), and it
+// knows which step it is in, so even bad JSON is reported against its step.
+class ShapeCheck : public nlohmann::json_sax<json> {
+public:
+    std::string error;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open('o'); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open('a'); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        if (open_.size() == 1) {
+            topWord_ = name;
+            step_ = 0;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 9: ..." reads
+        // better without the library's bracketed code.
+        if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
+            what = what.substr(close + 2);
+        error = Prefix() + "bad JSON: " + what;
+        return false;
+    }
+
+private:
+    bool InSteps() const { return open_.size() >= 2 && open_[0] == 'o' && open_[1] == 'a' && topWord_ == "steps"; }
+    std::string Prefix() const { return InSteps() && step_ > 0 ? Where(step_) + ": " : ""; }
+    bool Value() {
+        if (open_.size() == 2 && InSteps()) ++step_;
+        return true;
+    }
+    bool Open(char kind) {
+        Value();
+        if (static_cast<int>(open_.size()) >= limits::kMaxDepth) {
+            error = Prefix() + "a value is nested deeper than " + std::to_string(limits::kMaxDepth) + " levels";
+            return false;
+        }
+        open_.push_back(kind);
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::string open_; // one letter per open object ('o') or array ('a')
+    std::string topWord_;
+    int step_ = 0;
+};
 
 Selector ParseSelector(const std::string& text, int step) {
     auto split = [&](const std::string& rest, std::initializer_list<const char*> props) {
@@ -114,20 +159,31 @@ std::vector<Expectation> ParseExpectations(const json& obj, int step, const char
 // A JSON integer is an int, a number with a fraction or exponent a float, a
 // string a string; {"float": N} forces a float.
 PrefValue ParsePrefValue(const json& v, const std::string& key, int step) {
-    if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number())
-        return v["float"].get<float>();
+    auto asFloat = [&](const json& n) {
+        double d = n.get<double>();
+        if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+            Fail(step, "pref '" + key + "' is out of the float range");
+        return static_cast<float>(d);
+    };
+    if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number()) return asFloat(v["float"]);
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) Fail(step, "pref '" + key + "' is out of the int range");
+        return static_cast<int32_t>(v.get<uint64_t>());
+    }
     if (v.is_number_integer()) {
         auto n = v.get<int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) Fail(step, "pref '" + key + "' is out of the int range");
         return static_cast<int32_t>(n);
     }
-    if (v.is_number_float()) return v.get<float>();
+    if (v.is_number_float()) return asFloat(v);
     if (v.is_string()) return v.get<std::string>();
     Fail(step, "pref '" + key + "' wants a number, a string or {\"float\": N}");
 }
 
-double NumberArg(const json& v, int step, const std::string& kind) {
-    if (!v.is_number() || v.get<double>() < 0) Fail(step, "'" + kind + "' wants a number of at least 0");
+// A number within [low, high]; the message says which range.
+double NumberIn(const json& v, double low, double high, int step, const std::string& what) {
+    if (!v.is_number() || !(v.get<double>() >= low && v.get<double>() <= high))
+        Fail(step, what + " from " + Number(low) + " to " + Number(high));
     return v.get<double>();
 }
 
@@ -147,26 +203,34 @@ Step ParseStep(const json& obj, int number) {
     if (s.kind.empty()) Fail(number, "unknown step 'timeout' (it belongs to an 'until' step)");
     if (obj.contains("timeout")) {
         if (s.kind != "until") Fail(number, "unknown word 'timeout' in a '" + s.kind + "' step");
-        s.timeout = NumberArg(obj["timeout"], number, "timeout");
+        s.timeout = NumberIn(obj["timeout"], 0, limits::kMaxSeconds, number, "'timeout' wants seconds");
     }
     const json& a = s.arg;
     auto wantString = [&] {
         if (!a.is_string() || a.get<std::string>().empty()) Fail(number, "'" + s.kind + "' wants a name");
     };
+    auto isPoint = [&](size_t n) {
+        return a.is_array() && a.size() == n && std::all_of(a.begin(), a.end(), [](const json& x) { return x.is_number(); });
+    };
     if (s.kind == "load" || s.kind == "press" || s.kind == "tap" || s.kind == "call") {
         wantString();
-    } else if (s.kind == "run" || s.kind == "clock") {
-        if (!a.is_number() || (s.kind == "run" && a.get<double>() < 0)) Fail(number, "'" + s.kind + "' wants seconds");
+    } else if (s.kind == "run") {
+        NumberIn(a, 0, limits::kMaxSeconds, number, "'run' wants seconds");
+    } else if (s.kind == "clock") {
+        NumberIn(a, -limits::kMaxClockSeconds, limits::kMaxClockSeconds, number, "'clock' wants seconds");
     } else if (s.kind == "frames") {
-        if (!a.is_number_integer() || a.get<int64_t>() < 0) Fail(number, "'frames' wants a whole number");
+        if (!a.is_number_integer() || a.get<int64_t>() < 0 || a.get<uint64_t>() > uint64_t(limits::kMaxFrames))
+            Fail(number, "'frames' wants a whole number from 0 to " + std::to_string(limits::kMaxFrames));
     } else if (s.kind == "joystick") {
-        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
-            Fail(number, "'joystick' wants [H, V]");
+        // Any number is an axis held as far as it goes: the input clamps it, as a device's.
+        if (!isPoint(2)) Fail(number, "'joystick' wants [H, V]");
     } else if (s.kind == "teleport") {
-        bool point = a.is_array() && a.size() == 3 &&
-                     std::all_of(a.begin(), a.end(), [](const json& x) { return x.is_number(); });
-        if (!point && !(a.is_string() && !a.get<std::string>().empty()))
+        if (isPoint(3)) {
+            for (auto& x : a)
+                NumberIn(x, -limits::kMaxCoordinate, limits::kMaxCoordinate, number, "'teleport' wants coordinates");
+        } else if (!(a.is_string() && !a.get<std::string>().empty())) {
             Fail(number, "'teleport' wants a tag or [X, Y, Z]");
+        }
     } else if (s.kind == "autoKill") {
         if (!a.is_boolean()) Fail(number, "'autoKill' wants true or false");
     } else if (s.kind == "until" || s.kind == "expect") {
@@ -223,6 +287,26 @@ Scenario ParseScenario(const json& doc) {
     }
     return sc;
 }
+
+} // namespace
+
+ScenarioParse ParseScenarioText(std::string_view text) {
+    if (text.size() > limits::kMaxFileBytes)
+        return {std::nullopt, "the file is larger than " + std::to_string(limits::kMaxFileBytes >> 20) +
+                                  " MiB; a scenario is a few kilobytes of steps"};
+    ShapeCheck shape;
+    // Never throws: the checker answers every error by stopping the pass.
+    if (!json::sax_parse(text.begin(), text.end(), &shape)) return {std::nullopt, shape.error};
+    try {
+        return {ParseScenario(json::parse(text.begin(), text.end())), ""};
+    } catch (const UsageError& e) {
+        return {std::nullopt, e.message};
+    } catch (const json::exception& e) {
+        return {std::nullopt, std::string("bad JSON: ") + e.what()};
+    }
+}
+
+namespace {
 
 json PrefToJson(const PrefValue& v) {
     return std::visit([](auto&& x) { return json(x); }, v);
@@ -416,22 +500,22 @@ struct FileOutcome {
 };
 
 FileOutcome PlayFile(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << path << ": cannot read the file\n";
         return {2, 0, 0};
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // One byte past the limit is enough to refuse the file without holding it all.
+    std::string text(limits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    ScenarioParse parsed = ParseScenarioText(text);
+    if (!parsed.scenario) {
+        err << path << ": " << parsed.error << "\n";
+        return {2, 0, 0};
+    }
     try {
-        json doc;
-        try {
-            doc = json::parse(text.str());
-        } catch (const json::parse_error& e) {
-            throw UsageError{std::string("bad JSON: ") + e.what()};
-        }
-        Scenario sc = ParseScenario(doc);
-        Play play(sc, out);
+        Play play(*parsed.scenario, out);
         play.Run();
         return {play.failed ? 1 : 0, play.failed, play.total};
     } catch (const UsageError& e) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -139,6 +140,114 @@ TEST_F(ScenarioRunnerTest, FakeClockAdvancesWithGameTimeAndTheClockStep) {
         {"clock": 86400}, {"run": 2.0},
         {"expect": {"field:Time.frameCount": 120, "field:LocalClock.now": "2026-12-24T00:00:01"}}]})");
     EXPECT_EQ(Run(f), 0) << out_.str() << err_.str();
+}
+
+
+// Nesting made here rather than stored: a file of 100,000 brackets helps nobody reading the fixtures.
+std::string Nested(int levels, const std::string& inner = "1") {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+TEST_F(ScenarioRunnerTest, BadFixturesExitTwoNamingFileAndStep) {
+    struct Case {
+        const char* file;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"run_number_overflow.json", "step 2: bad JSON: number overflow parsing '1e99999'"},
+        {"run_beyond_a_day.json", "step 1: 'run' wants seconds from 0 to 86400"},
+        {"run_negative.json", "step 1: 'run' wants seconds from 0 to 86400"},
+        {"run_as_text.json", "step 1: 'run' wants seconds"},
+        {"run_nan_text.json", "step 2: bad JSON: parse error at line 1"},
+        {"frames_past_int.json", "step 1: 'frames' wants a whole number from 0 to 1000000"},
+        {"frames_negative.json", "step 1: 'frames' wants a whole number"},
+        {"frames_fraction.json", "step 1: 'frames' wants a whole number"},
+        {"timeout_beyond_a_day.json", "step 1: 'timeout' wants seconds from 0 to 86400"},
+        {"clock_beyond_a_century.json", "step 1: 'clock' wants seconds"},
+        {"teleport_far_away.json", "step 1: 'teleport' wants coordinates from -100000 to 100000"},
+        {"teleport_wrong_type.json", "step 1: 'teleport' wants a tag or [X, Y, Z]"},
+        {"joystick_one_axis.json", "step 1: 'joystick' wants [H, V]"},
+        {"autokill_as_text.json", "step 1: 'autoKill' wants true or false"},
+        {"pref_past_float.json", "pref 'CointCountPlaypref' is out of the float range"},
+        {"pref_forced_float_past_range.json", "pref 'CointCountPlaypref' is out of the float range"},
+        {"set_pref_past_int.json", "step 2: pref 'StageCurrentPlaypref' is out of the int range"},
+        {"seed_negative.json", "'seed' wants a whole number"},
+    };
+    const fs::path folder = fs::path(FW_SOURCE_DIR) / "tests/fixtures/scenarios/bad";
+    std::set<std::string> covered;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        covered.insert(c.file);
+        const std::string path = (folder / c.file).string();
+        EXPECT_EQ(Run(path), 2) << out_.str() << err_.str();
+        EXPECT_EQ(err_.str().rfind(path + ": ", 0), 0u) << err_.str();
+        EXPECT_NE(err_.str().find(c.mentions), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "") << "nothing was played";
+    }
+    for (auto& entry : fs::directory_iterator(folder))
+        EXPECT_TRUE(covered.count(entry.path().filename().string())) << entry.path() << " has no case above";
+}
+
+TEST_F(ScenarioRunnerTest, DeepOrHugeFilesAreRefusedBeforeTheyAreBuilt) {
+    struct Case {
+        std::string text;
+        int exitCode;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"steps": [{"frames": 1}, {"expect": {"scene": )" + Nested(100000) + "}}]}", 2,
+         "step 2: a value is nested deeper than 64 levels"},
+        {R"({"prefs": {"X": )" + Nested(63, "{}") + R"(}, "steps": []})", 2, "nested deeper than 64 levels"},
+        // Exactly at the limit the file is used: the expectation simply does not hold.
+        {R"({"steps": [{"expect": {"scene": )" + Nested(60) + "}}]}", 1, "scenario failed: 1 of 1"},
+        {R"({"steps": [], "name": ")" + std::string(5 << 20, 'x') + "\"}", 2, "larger than 4 MiB"},
+    };
+    for (auto& c : cases) {
+        auto f = Write("shape.json", c.text);
+        EXPECT_EQ(Run(f), c.exitCode) << c.mentions;
+        EXPECT_NE((out_.str() + err_.str()).find(c.mentions), std::string::npos) << out_.str() << err_.str();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AFolderReportsABadFileAndGoesOnToTheNext) {
+    Write("a-overflow.json", R"({"steps": [{"run": 1e99999}]})");
+    Write("b-passes.json", R"({"steps": [{"frames": 1}, {"expect": {"field:Time.frameCount": 1}}]})");
+    Write("c-deep.json", R"({"steps": [{"expect": {"scene": )" + Nested(100000) + "}}]}");
+    Write("d-forever.json", R"({"steps": [{"run": 1e308}]})");
+    EXPECT_EQ(Run(dir_.string()), 2);
+    const std::string text = out_.str();
+    EXPECT_NE(text.find("error  a-overflow.json\nok     b-passes.json\nerror  c-deep.json\nerror  d-forever.json\n"
+                        "1 passed, 3 failed\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(err_.str().find("a-overflow.json: step 1: bad JSON"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("d-forever.json: step 1: 'run' wants seconds"), std::string::npos) << err_.str();
+}
+
+TEST_F(ScenarioRunnerTest, EachFileOfAFolderCountsOnlyItsOwnEvents) {
+    const char* revive = R"({"settings": {"ads": "reward"}, "steps": [
+        {"load": "GamePlay"}, {"call": "PlayerManager.TakeFatalHit"},
+        {"until": {"ui:replayPanel.active": true}, "timeout": 10}, {"press": "btnRevive"},
+        {"expect": {"event:rewarded_video_show": 1, "event:rv_show": 1}}]})";
+    Write("a-revive.json", revive);
+    Write("b-revive-again.json", revive);
+    EXPECT_EQ(Run(dir_.string()), 0) << out_.str() << err_.str();
+    EXPECT_NE(out_.str().find("2 passed, 0 failed"), std::string::npos) << out_.str();
+}
+
+TEST_F(ScenarioRunnerTest, TheParseIsAPureFunctionOfTheText) {
+    fw::ScenarioParse good = fw::ParseScenarioText(
+        R"({"seed": 4, "prefs": {"A": 2}, "steps": [{"frames": 3}, {"until": {"scene": "GamePlay"}, "timeout": 2}]})");
+    ASSERT_TRUE(good.scenario) << good.error;
+    EXPECT_EQ(good.scenario->seed, 4u);
+    ASSERT_EQ(good.scenario->steps.size(), 2u);
+    EXPECT_EQ(good.scenario->steps[1].kind, "until");
+    EXPECT_EQ(good.scenario->steps[1].timeout, 2.0);
+    EXPECT_EQ(good.scenario->steps[1].expectations.at(0).selector.text, "scene");
+
+    fw::ScenarioParse bad = fw::ParseScenarioText(R"({"steps": [{"frames": 2147483648}]})");
+    EXPECT_FALSE(bad.scenario);
+    EXPECT_EQ(bad.error, "step 1: 'frames' wants a whole number from 0 to 1000000");
 }
 
 } // namespace

@@ -61,10 +61,9 @@ void AnalyticsManager::Start() {
 void AnalyticsManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    // A scenario run after this one, in a scene without analytics, must be told so.
-    auto& hooks = ScenarioHooks::Get();
-    hooks.eventCount = nullptr;
-    hooks.resetEventCounts = nullptr;
+    // A scenario run after this one, in a scene without analytics, must be told so;
+    // the reset stays, so the next run can clear what this one counted.
+    ScenarioHooks::Get().eventCount = nullptr;
 }
 
 void AnalyticsManager::OnDependencies(const std::string& status) {

@@ -29,11 +29,13 @@ void PopupGDPR::Awake() {
     auto* canvas = gameObject()->GetComponent<Canvas>();
     if (!canvas) canvas = gameObject()->AddComponent<Canvas>();
     canvas->sortOrder = 900;
-    auto* cover = canvas->root().AddChild<Image>("PopupGDPR");
+    // The root carries the popup's name, so it is the root that shows and hides:
+    // a name read while the popup is away must say it is away.
+    panel = &canvas->root();
+    panel->SetActive(false);
+    auto* cover = panel->AddChild<Image>("PopupGDPRCover");
     cover->Stretch();
     cover->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
-    cover->SetActive(false);
-    panel = cover;
 
     auto* box = cover->AddChild<Image>("PopupGDPRBox");
     box->sizeDelta = {900.0f, 800.0f};
