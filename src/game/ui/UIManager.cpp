@@ -207,6 +207,8 @@ void UIManager::WireButtons() {
         });
     };
     wire(btnPlay, &UIManager::StartStage);
+    wire(btnLevelBonus, &UIManager::StartStage);
+    wire(btnSurvival, &UIManager::StartStage);
     wire(btnReplay, &UIManager::ReplayGame);
     wire(btnRevive, &UIManager::Revive);
     wire(btnSellect, [](UIManager& ui) { ui.SelectLevel(); });
@@ -299,6 +301,12 @@ void UIManager::SetPlayLook(bool boss) {
 }
 
 void UIManager::ShowBtnPlay() {
+    // Before a bonus or survival-kind stage the play button is left as it is, but a panel or
+    // tutorial step that hid it must still leave a way to start: that stage's own button.
+    if (modeCurrent == 1)
+        Activate(btnLevelBonus);
+    if (modeCurrent == 2)
+        Activate(btnSurvival);
     if (modeCurrent != 0)
         return;
     Activate(btnPlay);
@@ -333,6 +341,8 @@ void UIManager::StartStage() {
     }
     stateCurrent = bossMusic ? 2 : 1;
     HideButton(btnPlay);
+    HideButton(btnLevelBonus);
+    HideButton(btnSurvival);
     HideButton(btnInventory);
     HideButton(btnFixAll);
     HideButton(btnMission);
