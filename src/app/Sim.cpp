@@ -1,6 +1,7 @@
 #include "app/Sim.h"
 
 #include "app/Harness.h"
+#include "app/ModeSim.h"
 #include "engine/core/Format.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -240,6 +241,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args)
+        if (a == "--mode" || a.rfind("--mode=", 0) == 0) return ModeSimCommand(args, out, err);
     std::string problem;
     auto options = ParseSimOptions(args, problem);
     if (!options) {

@@ -142,6 +142,16 @@ struct GameSeams {
     std::function<bool()> survivalIsExistItemBoomb;
     std::function<void(int type, const glm::vec3& at)> survivalSpawnItem;
     std::function<void(const KillBanked&)> survivalBankKill;
+    // The reward multiplier panel of a mode's summary: the run's coin and gem totals it
+    // multiplies, and the way back to the normal mode once it has paid.
+    struct RunReward {
+        float coins = 0.0f;
+        float gems = 0.0f;
+    };
+    std::function<RunReward()> survivalRunReward;
+    std::function<RunReward()> arenaRunReward;
+    std::function<void()> survivalReturnScene;   // UISurvivalManager.ReturnScene
+    std::function<void()> arenaReturnModeNormal; // UIArenaManager.ReturnModeNormal
 
     static GameSeams& Get();
     // Empties every slot; a new play scene starts from nothing.

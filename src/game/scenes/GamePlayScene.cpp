@@ -28,12 +28,15 @@
 #include "game/economy/EconomyTemplates.h"
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
+#include "game/modes/TimeCountDown.h"
+#include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/SceneData.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/MapManager.h"
 #include "game/stage/SpawnEnemy.h"
 #include "game/ui/GamePlayHud.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
 
@@ -318,46 +321,23 @@ void BuildGamePlay(Scene& scene) {
     b.plank = PlankTemplate(b.pal.plank);
 
     // Managers first: every component of the scene wakes in creation order.
-    GameObject* gmObject = scene.CreateObject("GameManager");
-    auto* gm = gmObject->AddComponent<GameManager>();
+    auto* gm = AddGameManager(scene);
     scene.CreateObject("EnemySpawnManager")->AddComponent<EnemySpawnManager>();
 
-    auto* pool = scene.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
-    pool->repairIndicatorTemplate = RepairPointerTemplate(b.pal.pointer);
-    pool->bulletEnemyTemplate = BulletEnemyTemplate();
-    pool->enemyPunchEfxTemplate = EnemyPunchEfxTemplate();
-    pool->crossHairTemplate = CrossHairTemplate();
-    pool->coinTemplate = CoinGemMoveTemplate();
-    pool->text3DTemplate = Text3DFlyTemplate();
-    pool->efxCoinCollideTemplate = EfxCoinCollideTemplate();
-    pool->indicatorTemplate = TargetIndicatorTemplate("indicatorEnemy");
-    pool->bombIndicatorTemplate = TargetIndicatorTemplate("indicatorBomb");
-    pool->helthIndicatorTemplate = TargetIndicatorTemplate("indicatorHealth");
-    pool->gameObject()->AddComponent<CoinFlights>();
-    FillProjectilePools(*pool);
-    auto* enemies = scene.CreateObject("PoolEnemy")->AddComponent<PoolEnemy>();
-    for (int kind = 1; kind <= kEnemyKindCount; ++kind)
-        enemies->enemyTemplates.push_back(EnemyTemplate(kind));
-    enemies->listAmountSpawn = shared->enemyAmounts;
+    AddObjectPool(scene, RepairPointerTemplate(b.pal.pointer));
+    AddPoolEnemy(scene, shared->enemyAmounts);
 
     GameObject* indicatorObject = scene.CreateObject("RepairDoorIndicatorUI");
     auto* indicators = indicatorObject->AddComponent<RepairDoorIndicatorUI>();
     indicators->pointerCanvas = scene.CreateObject("PointerCanvas", indicatorObject);
 
     // Under the HUD, which is made later and so draws over the arrows.
-    GameObject* enemyIndicators = scene.CreateObject("TargetIndicatorsUI");
-    enemyIndicators->AddComponent<TargetIndicatorsUI>()->canvas = enemyIndicators->AddComponent<Canvas>();
+    AddTargetIndicators(scene);
 
-    GameObject* camera = scene.CreateObject("Main Camera");
     glm::vec3 start = AnchorOr(world, "PlayerStart", glm::vec3(0.0f));
-    camera->transform.SetPosition(AnchorOr(world, "Camera", start + glm::vec3(0.0f, 18.0f, -12.0f)));
-    camera->transform.LookAt(start);
-    camera->AddComponent<Camera>();
-    auto* rig = camera->AddComponent<CameraRig>();
-    WorldLook::Select(theme - 1);
-    gm->mainCamera = camera;
-    indicators->mainCamera = camera;
-    gm->cmCamTarget = scene.CreateObject("CM CamTarget", nullptr, false);
+    auto* rig = AddCameraRig(scene, gm, start, AnchorOr(world, "Camera", start + glm::vec3(0.0f, 18.0f, -12.0f)),
+                             theme - 1);
+    indicators->mainCamera = rig->gameObject();
 
     GameObject* maps = scene.CreateObject("MapManager");
     maps->AddComponent<MapManager>();
@@ -383,14 +363,10 @@ void BuildGamePlay(Scene& scene) {
     for (const AnchorSpec& a : world.anchors)
         Child(scene, anchors, a.kind, a.at);
 
-    GameObject* player = scene.CreateObject("Player");
-    player->tag = Variable::TagPlayer;
-    player->transform.SetPosition(start);
-    AssembleCharacter(*player);
-    gm->Player = player;
-    rig->SetTarget(player);
+    AddPlayer(scene, gm, rig, start);
 
-    BuildGamePlayHud(scene);
+    if (UIManager* hud = BuildGamePlayHud(scene))
+        AddTimeCountDown(scene, *hud);
 }
 
 } // namespace fw

@@ -170,6 +170,46 @@ std::optional<WorldSpec> LoadWorldSpec(const std::string& address, std::string* 
     }
 }
 
+std::optional<ModeSceneSpec> LoadModeSceneSpec(const std::string& address, const std::string& pointsKey,
+                                               std::string* error) {
+    auto j = ReadScene(address, error);
+    if (!j)
+        return std::nullopt;
+    try {
+        ModeSceneSpec m;
+        m.look = j->value("look", m.look);
+        if (auto it = j->find("palette"); it != j->end()) {
+            m.groundColor = Colour(*it, "ground", m.groundColor);
+            m.wallColor = Colour(*it, "wall", m.wallColor);
+            m.propColor = Colour(*it, "prop", m.propColor);
+        }
+        const auto& g = j->at("ground");
+        m.groundSize = {g.at(0).get<float>(), g.at(1).get<float>()};
+        m.bound = Num(*j, "bound", m.bound);
+        m.gateWidth = Num(*j, "gateWidth", m.gateWidth);
+        if (j->contains("playerStart"))
+            m.playerStart = Point(j->at("playerStart"));
+        if (j->contains("camera"))
+            m.camera = Point(j->at("camera"));
+        for (const auto& p : j->at(pointsKey))
+            m.points.push_back(Point(p));
+        if (auto p = j->find("props"); p != j->end())
+            for (const auto& prop : *p) {
+                glm::vec3 at = Point(prop.at("at"));
+                m.props.push_back({prop.at("kind").get<std::string>(), {at.x, at.z}});
+            }
+        if (auto it = j->find("poolEnemy"); it != j->end())
+            m.enemyAmounts = it->at("amounts").get<std::vector<int>>();
+        if (m.points.empty())
+            throw std::runtime_error(pointsKey + ": at least one point expected");
+        return m;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = address + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
 std::vector<std::string> CheckWorld(const WorldSpec& world) {
     std::vector<std::string> problems;
     bool anyBuilt = false;

@@ -70,12 +70,33 @@ struct GamePlaySpec {
     std::vector<int> enemyAmounts;
 };
 
+// The description of a mode scene ("ModeSurvivor", "ModeArena"): a walled field, the
+// points enemies come from (survival directions or arena gates, in table order) and its
+// furniture.
+struct ModeSceneSpec {
+    int look = 0; // the world look, 0-based
+    glm::vec4 groundColor{0.5f, 0.6f, 0.35f, 1.0f};
+    glm::vec4 wallColor{0.5f, 0.5f, 0.5f, 1.0f};
+    glm::vec4 propColor{0.3f, 0.45f, 0.25f, 1.0f};
+    glm::vec2 groundSize{64.0f, 64.0f};
+    float bound = 28.0f;    // the walls stand at +-bound on x and z
+    float gateWidth = 3.0f; // the gap a gate leaves in its wall
+    glm::vec3 playerStart{0.0f};
+    glm::vec3 camera{0.0f, 18.0f, -12.0f};
+    std::vector<glm::vec3> points;
+    std::vector<PropSpec> props;
+    std::vector<int> enemyAmounts;
+};
+
 inline constexpr const char* kSideNames[4] = {"top", "bot", "left", "right"};
 
 // Reads the scene text `scenes/<address>.json` at once (scenes are built in one go).
 // Nothing, with the reason in `error`, for a missing or malformed text.
 std::optional<GamePlaySpec> LoadGamePlaySpec(const std::string& address, std::string* error);
 std::optional<WorldSpec> LoadWorldSpec(const std::string& address, std::string* error);
+// `pointsKey` names the list of spawn points ("listDirection", "listGate").
+std::optional<ModeSceneSpec> LoadModeSceneSpec(const std::string& address, const std::string& pointsKey,
+                                               std::string* error);
 
 // Everything in which a world description breaks the base's rules: neighbour
 // links that do not match the grid or each other, more than one upgrade spot

@@ -4,6 +4,7 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
+#include "game/scenes/ModeScenes.h"
 #include "game/stage/SoundManager.h"
 
 namespace fw {
@@ -17,6 +18,14 @@ void RegisterScenes() {
         SoundManager::AddTo(scene);
     });
     SceneManager::Register("LoadingScene", BuildLoadingScene);
+    SceneManager::Register("ModeSurvivor", [](Scene& scene) {
+        BuildModeSurvivor(scene);
+        SoundManager::AddTo(scene);
+    });
+    SceneManager::Register("ModeArena", [](Scene& scene) {
+        BuildModeArena(scene);
+        SoundManager::AddTo(scene);
+    });
 }
 
 } // namespace fw

@@ -23,6 +23,7 @@
 #include "game/services/BtnAds.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
+#include "game/ui/CountUp.h"
 #include "game/ui/indicators/ShadowText.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
 
@@ -96,27 +97,6 @@ std::optional<int> ParseStage(std::string_view s) {
     if (s.empty() || error != std::errc() || end != s.data() + s.size())
         return std::nullopt;
     return value;
-}
-
-// Hue 0 to 1, full saturation, the given value.
-glm::vec4 Hsv(float h, float v) {
-    float x = h * 6.0f;
-    float f = x - std::floor(x);
-    float q = v * (1.0f - f), t = v * f;
-    switch (static_cast<int>(std::floor(x)) % 6) {
-    case 0:
-        return {v, t, 0.0f, 1.0f};
-    case 1:
-        return {q, v, 0.0f, 1.0f};
-    case 2:
-        return {0.0f, v, t, 1.0f};
-    case 3:
-        return {0.0f, q, v, 1.0f};
-    case 4:
-        return {t, 0.0f, v, 1.0f};
-    default:
-        return {v, 0.0f, q, 1.0f};
-    }
 }
 
 } // namespace
@@ -231,6 +211,8 @@ void UIManager::WireButtons() {
         });
     };
     wire(btnPlay, &UIManager::StartStage);
+    wire(btnLevelBonus, &UIManager::StartStage);
+    wire(btnSurvival, &UIManager::StartStage);
     wire(btnReplay, &UIManager::ReplayGame);
     wire(btnRevive, &UIManager::Revive);
     wire(btnSellect, [](UIManager& ui) { ui.SelectLevel(); });
@@ -323,6 +305,12 @@ void UIManager::SetPlayLook(bool boss) {
 }
 
 void UIManager::ShowBtnPlay() {
+    // Before a bonus or survival-kind stage the play button is left as it is, but a panel or
+    // tutorial step that hid it must still leave a way to start: that stage's own button.
+    if (modeCurrent == 1)
+        Activate(btnLevelBonus);
+    if (modeCurrent == 2)
+        Activate(btnSurvival);
     if (modeCurrent != 0)
         return;
     Activate(btnPlay);
@@ -357,6 +345,8 @@ void UIManager::StartStage() {
     }
     stateCurrent = bossMusic ? 2 : 1;
     HideButton(btnPlay);
+    HideButton(btnLevelBonus);
+    HideButton(btnSurvival);
     HideButton(btnInventory);
     HideButton(btnFixAll);
     HideButton(btnMission);
@@ -992,23 +982,7 @@ Routine UIManager::ShowCompleteThemeCor() {
 }
 
 Routine UIManager::AnimNumber(float number, Text* text) {
-    if (!text)
-        co_return;
-    float shown = 0.0f, step = 1.0f, remainder = number;
-    text->SetNumber(shown);
-    // Real time: the count-up goes on whatever the time scale.
-    double delay = number > 0.0f ? 30.0 / number : 0.0;
-    while (remainder > 0.0f) {
-        if (remainder < step)
-            step = remainder;
-        remainder -= step;
-        shown += step;
-        step += 1.0f;
-        text->SetNumber(shown);
-        float hue = Random::Range(0.0f, 1.0f);
-        text->SetColor(Hsv(hue, Random::Range(0.5f, 1.0f)));
-        co_await WaitRealtime(delay);
-    }
+    return CountUpNumber(number, text, 30.0);
 }
 
 void UIManager::NextTheme() {

@@ -704,11 +704,11 @@ TEST_F(HudTest, ModePanelsOpenFromTheSpawnerAndCloseBackToTheirHudButton) {
     EXPECT_EQ(ui().UnlockModeSurvivalPanel->localScale, glm::vec3(1.0f));
     EXPECT_TRUE(Active("btnPlaySurvival"));
 
-    // The cool-down comes with the modes: until then, and while it forbids a start, nothing happens.
-    ASSERT_TRUE(Press("btnPlaySurvival"));
-    ASSERT_TRUE(Press("btnPlayModeSurvival"));
+    // While the mode's cool-down forbids a start, nothing happens.
     bool allowed = false;
     fw::GameSeams::Get().checkCanPlaySurvival = [&] { return allowed; };
+    ASSERT_TRUE(Press("btnPlaySurvival"));
+    ASSERT_TRUE(Press("btnPlayModeSurvival"));
     ASSERT_TRUE(Press("btnPlayModeSurvival"));
     harness->Frames(2);
     EXPECT_EQ(fw::SceneManager::GetActiveScene().name(), "GamePlay");

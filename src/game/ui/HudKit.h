@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
+#include "game/ui/indicators/ShadowText.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace fw::hud {
+
+// The pieces every HUD of the game is laid out from (portrait reference pixels), so the
+// play scenes' interfaces share one look.
+inline const glm::vec4 kPanelColor{0.11f, 0.13f, 0.18f, 0.96f};
+inline const glm::vec4 kDimColor{0.0f, 0.0f, 0.0f, 0.6f};
+inline const glm::vec4 kBarColor{0.0f, 0.0f, 0.0f, 0.35f};
+inline const glm::vec4 kPlayColor{0.2f, 0.75f, 0.3f, 1.0f};
+inline const glm::vec4 kBossColor{0.85f, 0.18f, 0.15f, 1.0f};
+inline const glm::vec4 kSideColor{0.2f, 0.45f, 0.85f, 1.0f};
+inline const glm::vec4 kModeColor{0.9f, 0.5f, 0.1f, 1.0f};
+inline const glm::vec4 kAdsColor{0.95f, 0.65f, 0.1f, 1.0f};
+inline const glm::vec4 kCloseColor{0.55f, 0.2f, 0.2f, 1.0f};
+inline const glm::vec4 kOnColor{0.25f, 0.7f, 0.3f, 1.0f};
+inline const glm::vec4 kOffColor{0.45f, 0.45f, 0.5f, 1.0f};
+inline const glm::vec4 kSkyColor{0.45f, 0.7f, 0.95f, 1.0f};
+inline const glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.6f};
+
+// Places an element by one point of its parent: `anchor` is both the anchor and
+// the pivot, so `pos` is the offset of that corner or edge, in reference pixels.
+template <class T>
+T* Put(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+       bool active = true) {
+    T* e = parent->AddChild<T>(name);
+    e->anchorMin = e->anchorMax = e->pivot = anchor;
+    e->anchoredPosition = pos;
+    e->sizeDelta = size;
+    e->SetActive(active);
+    return e;
+}
+
+// A group that lays out its children and lets the pointer through.
+inline UIElement* Group(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                 bool active = true) {
+    return Put<UIElement>(parent, name, anchor, pos, size, active);
+}
+
+inline Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+           const glm::vec4& color, bool active = true) {
+    auto* image = Put<Image>(parent, name, anchor, pos, size, active);
+    image->SetColor(color);
+    return image;
+}
+
+// A full-screen layer: a dimmed backdrop that keeps the pointer from the HUD beneath.
+inline Image* Overlay(UIElement* parent, const std::string& name, const glm::vec4& color = kDimColor) {
+    auto* image = parent->AddChild<Image>(name);
+    image->Stretch();
+    image->SetColor(color);
+    image->SetActive(false);
+    return image;
+}
+
+inline UIElement* FullScreen(UIElement* parent, const std::string& name) {
+    UIElement* e = parent->AddChild<UIElement>(name);
+    e->Stretch();
+    e->SetActive(false);
+    return e;
+}
+
+inline Text* Label(UIElement* parent, const std::string& name, const std::string& text, float fontSize,
+            TextAlign align = TextAlign::MiddleCenter) {
+    auto* label = parent->AddChild<Text>(name);
+    label->Stretch();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = align;
+    label->shadow = true;
+    return label;
+}
+
+inline Text* TextAt(UIElement* parent, const std::string& name, const std::string& text, float fontSize, glm::vec2 anchor,
+             glm::vec2 pos, glm::vec2 size) {
+    auto* label = Put<Text>(parent, name, anchor, pos, size);
+    label->text = text;
+    label->fontSize = fontSize;
+    label->shadow = true;
+    return label;
+}
+
+inline Button* Btn(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+            const glm::vec4& color, const std::string& caption, float fontSize = 40.0f, bool active = true) {
+    auto* button = Put<Button>(parent, name, anchor, pos, size, active);
+    button->SetColor(color);
+    if (!caption.empty())
+        Label(button, "Text", caption, fontSize);
+    return button;
+}
+
+// A counter at the top: a bar with the currency's icon and its shadowed number.
+inline ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* sprite, const char* textName,
+                    glm::vec2 pos, float width) {
+    Image* back = Box(parent, bar, {0.0f, 0.0f}, pos, {width, 100.0f}, kBarColor);
+    // The sprite carries the currency's colour, as on the flying tokens.
+    Image* picture = Box(back, icon, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f}, glm::vec4(1.0f));
+    picture->raycastTarget = false;
+    picture->sprite = sprite;
+    auto* number = Put<ShadowText>(back, textName, {0.0f, 0.5f}, {100.0f, 0.0f}, {width - 112.0f, 100.0f});
+    // This text is the shadow; its front copy, made by the first SetText, takes the size and alignment.
+    number->fontSize = 56.0f;
+    number->alignment = TextAlign::MiddleLeft;
+    number->SetColor(kShadowColor);
+    number->SetText("0");
+    return number;
+}
+
+// An on/off toggle: the button, and its two pictures over it.
+inline Button* Toggle(UIElement* parent, const std::string& name, const std::string& caption, float y, UIElement*& on,
+               UIElement*& off) {
+    TextAt(parent, name + "Label", caption, 48.0f, {0.0f, 0.0f}, {70.0f, y}, {380.0f, 120.0f})->alignment =
+        TextAlign::MiddleLeft;
+    Button* button = Btn(parent, name, {1.0f, 0.0f}, {-70.0f, y + 10.0f}, {240.0f, 100.0f}, kOffColor, "");
+    Image* onPicture = Box(button,
+                           name == "btnSound"   ? "soundOn"
+                           : name == "btnMusic" ? "musicOn"
+                                                : "vibrateOn",
+                           {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 100.0f}, kOnColor);
+    onPicture->raycastTarget = false;
+    Label(onPicture, "Text", "ON", 44.0f);
+    Image* offPicture = Box(button,
+                            name == "btnSound"   ? "soundOff"
+                            : name == "btnMusic" ? "musicOff"
+                                                 : "vibrateOff",
+                            {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 100.0f}, kOffColor, false);
+    offPicture->raycastTarget = false;
+    Label(offPicture, "Text", "OFF", 44.0f);
+    on = onPicture;
+    off = offPicture;
+    return button;
+}
+
+// A notice: a centred box with its text and a close button, above everything else.
+inline Image* Notice(UIElement* root, const std::string& name, const std::string& textName, const std::string& closeName,
+              Text*& text, Button*& close, float height) {
+    Image* panel = Box(root, name, {0.5f, 0.5f}, {0.0f, -120.0f}, {780.0f, height}, kPanelColor, false);
+    // Clear of the close button in the top right corner.
+    text = TextAt(panel, textName, "", 50.0f, {0.5f, 0.0f}, {-40.0f, 40.0f}, {620.0f, 140.0f});
+    close = Btn(panel, closeName, {1.0f, 0.0f}, {-16.0f, 16.0f}, {70.0f, 70.0f}, kCloseColor, "X", 40.0f);
+    return panel;
+}
+
+
+} // namespace fw::hud
