@@ -5,7 +5,10 @@
 
 namespace fw {
 
-Component::~Component() { Routines::StopAll(this); }
+Component::~Component() {
+    Routines::StopAll(this);
+    TaskFrames::DestroyOwnedBy(this);
+}
 
 Transform& Component::transform() const { return gameObject_->transform; }
 

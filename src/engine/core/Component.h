@@ -49,6 +49,8 @@ public:
     virtual void OnCollisionExit(Collider*) {}
 
     int routineCount_ = 0;
+    // Task coroutines this component started that still exist.
+    int taskCount_ = 0;
 
     // Which per-frame callbacks the concrete class overrides; the scene steps only those,
     // so the many components with no per-frame work cost nothing each frame.

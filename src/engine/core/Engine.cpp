@@ -88,6 +88,7 @@ void Engine::ResetForTests() {
     for (auto& h : HookList())
         if (h.reset) h.reset();
     Routines::Clear();
+    TaskFrames::DestroyAll();
     MainQueue::Clear();
     Time::Reset();
     accumulator = 0.0;

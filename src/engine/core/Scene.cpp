@@ -28,6 +28,7 @@ void Scene::TearDown() {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             Routines::StopAll(c.get());
+            TaskFrames::DestroyOwnedBy(c.get());
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 c->OnDestroy();
@@ -166,6 +167,7 @@ void Scene::DestroyNow(GameObject* o) {
         obj->activeInHierarchy_ = false;
         for (auto& c : obj->components_) {
             Routines::StopAll(c.get());
+            TaskFrames::DestroyOwnedBy(c.get());
             if (!c->destroyed_) {
                 c->destroyed_ = true;
                 if (c->awoken_) c->OnDestroy();
@@ -189,6 +191,7 @@ void Scene::ProcessDestroys() {
         for (auto* c : comps) {
             if (c->destroyed_) continue;
             DeactivateComponent(c);
+            TaskFrames::DestroyOwnedBy(c);
             c->destroyed_ = true;
             if (c->awoken_) c->OnDestroy();
             behavioursDirty_ = true;
@@ -197,9 +200,11 @@ void Scene::ProcessDestroys() {
     }
     if (!behavioursDirty_) return;
     behavioursDirty_ = false;
-    for (auto& list : phased_)
-        list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c == nullptr || c->destroyed_; }),
-                   list.end());
+    auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
+    for (auto& list : phased_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    // A component destroyed before its first frame never starts; its entry goes
+    // with it, since the component itself is freed just below.
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone), pendingStarts_.end());
     for (auto& o : objects_) {
         auto& comps = o->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->destroyed_; }), comps.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace fw {
+
+class Component;
 
 // What awaiting a failed task throws inside the awaiting coroutine.
 struct TaskError : std::runtime_error {
@@ -31,6 +34,50 @@ public:
 
 namespace detail {
 
+// The promise side of every task coroutine. A task that a component's member
+// function starts (or any task coroutine whose first parameter is a
+// component) belongs to that component: when the component is destroyed
+// (with its scene or on its own) a task still waiting is destroyed with it,
+// locals and all, instead of living on unreachable. Main thread only.
+class TaskFrame {
+public:
+    TaskFrame();
+    // The compiler hands a member coroutine's object first. Some compilers
+    // deduce it as a reference type, hence the remove_cvref.
+    template <class Owner, class... Args>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Owner>>
+    explicit TaskFrame(Owner& owner, Args&...) : TaskFrame() {
+        Adopt(static_cast<Component*>(std::addressof(owner)));
+    }
+    ~TaskFrame();
+    TaskFrame(const TaskFrame&) = delete;
+    TaskFrame& operator=(const TaskFrame&) = delete;
+
+    // Called as the frame parks on a task; returns the id its wake-up is checked against.
+    uint64_t Park(std::coroutine_handle<> self) {
+        handle_ = self;
+        parked_ = true;
+        return id_;
+    }
+
+private:
+    friend struct TaskFrameAccess;
+    void Adopt(Component* owner);
+
+    uint64_t id_;
+    Component* owner_ = nullptr;
+    std::coroutine_handle<> handle_;
+    bool parked_ = false;
+};
+
+// A coroutine parked on a task. `frame` is 0 for coroutines that are not tasks
+// (they are always resumed); a task frame destroyed meanwhile is skipped.
+struct TaskWaiter {
+    std::coroutine_handle<> handle;
+    uint64_t frame = 0;
+};
+void ResumeWaiter(TaskWaiter waiter);
+
 template <class T> using TaskStored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template <class T> struct TaskState {
@@ -38,12 +85,12 @@ template <class T> struct TaskState {
     bool failed = false;
     std::string error;
     std::optional<TaskStored<T>> value;
-    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<TaskWaiter> waiters;
     std::vector<std::function<void()>> callbacks;
 
     void Finish() {
         done = true;
-        for (auto h : waiters) MainQueue::Post([h] { h.resume(); });
+        for (auto w : waiters) MainQueue::Post([w] { ResumeWaiter(w); });
         waiters.clear();
         for (auto& cb : callbacks) MainQueue::Post(std::move(cb));
         callbacks.clear();
@@ -107,7 +154,11 @@ public:
     const std::shared_ptr<State>& StateRef() const { return state_; }
 
     bool await_ready() const noexcept { return state_->done; }
-    void await_suspend(std::coroutine_handle<> h) const { state_->waiters.push_back(h); }
+    template <class P> void await_suspend(std::coroutine_handle<P> h) const {
+        uint64_t frame = 0;
+        if constexpr (std::is_base_of_v<detail::TaskFrame, P>) frame = h.promise().Park(h);
+        state_->waiters.push_back({h, frame});
+    }
     decltype(auto) await_resume() const {
         if (state_->failed) throw TaskError(state_->error);
         if constexpr (!std::is_void_v<T>) return T(*state_->value);
@@ -119,8 +170,9 @@ private:
 
 namespace detail {
 
-template <class T> class TaskPromiseCommon {
+template <class T> class TaskPromiseCommon : public TaskFrame {
 public:
+    using TaskFrame::TaskFrame;
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     Task<T> get_return_object() { return Task<T>(state); }
     std::suspend_never initial_suspend() noexcept { return {}; }
@@ -138,15 +190,28 @@ public:
 
 template <class T> class TaskPromiseBase : public TaskPromiseCommon<T> {
 public:
+    using TaskPromiseCommon<T>::TaskPromiseCommon;
     void return_value(T v) { this->state->SetValue(std::move(v)); }
 };
 
 template <> class TaskPromiseBase<void> : public TaskPromiseCommon<void> {
 public:
+    using TaskPromiseCommon<void>::TaskPromiseCommon;
     void return_void() { this->state->SetValue(std::monostate{}); }
 };
 
 } // namespace detail
+
+// The task coroutines that exist right now (running or parked).
+class TaskFrames {
+public:
+    // Destroys the parked tasks `owner` started; one running at the moment
+    // loses its owner and ends on its own.
+    static void DestroyOwnedBy(Component* owner);
+    // Destroys every parked task; for the engine reset.
+    static void DestroyAll();
+    static size_t Count();
+};
 
 // For steps completed by callbacks (file reads, web requests, scene loads).
 template <class T = void> class TaskCompletionSource {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,39 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
                                                  "a.OnDestroy"}));
+}
+
+// Makes two components after this frame's starts have run and destroys one of
+// them (or its object) in the same frame, as a hit reaction made late in a frame does.
+struct LateMaker : Component {
+    bool destroyObject = true;
+    bool done = false;
+    void LateUpdate() override {
+        if (done) return;
+        done = true;
+        auto* kept = scene()->CreateObject("kept");
+        kept->AddComponent<Recorder>("kept");
+        auto* doomed = scene()->CreateObject("doomed");
+        auto* c = doomed->AddComponent<Recorder>("doomed");
+        if (destroyObject)
+            scene()->Destroy(doomed);
+        else
+            scene()->Destroy(c);
+    }
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+    for (bool destroyObject : {true, false}) {
+        SCOPED_TRACE(destroyObject ? "object destroyed" : "component destroyed");
+        Engine::ResetForTests();
+        scene().CreateObject("maker")->AddComponent<LateMaker>()->destroyObject = destroyObject;
+        Engine::Tick(0.02);
+        journal.clear();
+        Engine::RunFrames(2, 0.02);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept.Start"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "doomed.Start"), 0);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "doomed.Update"), 0);
+    }
 }
 
 TEST_F(LifecycleTest, SceneBuildWakesEveryComponentAfterAllExist) {

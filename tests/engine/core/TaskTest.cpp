@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
@@ -80,6 +81,93 @@ TEST_F(EngineTest, RunUntilDonePumpsWithoutFrames) {
     EXPECT_EQ(t.Result(), 8);
     TaskCompletionSource<int> never;
     EXPECT_FALSE(RunUntilDone(never.GetTask(), 5));
+}
+
+// Counts the locals of waiting coroutines that are still alive.
+int liveLocals = 0;
+int resumedAfterTheEnd = 0;
+struct Local {
+    Local() { ++liveLocals; }
+    ~Local() { --liveLocals; }
+    Local(const Local&) = delete;
+};
+
+// Waits on things that never come: a task nobody completes, a condition that
+// stays false, another routine waiting on the task, a task waiting on a task.
+struct Loader : Component {
+    Routine OnTask(Task<int> t) {
+        Local l;
+        co_await t;
+        ++resumedAfterTheEnd;
+    }
+    Routine OnUntil() {
+        Local l;
+        co_await WaitUntil([] { return false; });
+        ++resumedAfterTheEnd;
+    }
+    Routine OnRoutine(Task<int> t) {
+        Local l;
+        co_await StartRoutine(OnTask(t));
+        ++resumedAfterTheEnd;
+    }
+    Task<> Load(Task<int> t) {
+        Local l;
+        co_await t;
+        ++resumedAfterTheEnd;
+    }
+    Task<> LoadNested(Task<int> t) {
+        Local l;
+        co_await Load(t);
+        ++resumedAfterTheEnd;
+    }
+};
+
+TEST_F(EngineTest, WhatAComponentAwaitsEndsWithItsSceneOrItsObject) {
+    SceneManager::Register("Next", [](Scene&) {});
+    for (bool unloadScene : {true, false}) {
+        SCOPED_TRACE(unloadScene ? "scene unloaded" : "object destroyed");
+        Engine::ResetForTests();
+        liveLocals = 0;
+        resumedAfterTheEnd = 0;
+        TaskCompletionSource<int> never;
+        auto* o = scene().CreateObject("loader");
+        auto* l = o->AddComponent<Loader>();
+        Engine::Tick(0.02);
+        l->StartRoutine(l->OnTask(never.GetTask()));
+        l->StartRoutine(l->OnUntil());
+        l->StartRoutine(l->OnRoutine(never.GetTask()));
+        Task<> load = l->Load(never.GetTask());
+        Task<> nested = l->LoadNested(never.GetTask());
+        Engine::RunFrames(3);
+        ASSERT_EQ(liveLocals, 7) << "four routines and three task frames wait";
+        if (unloadScene)
+            SceneManager::LoadScene("Next");
+        else
+            scene().Destroy(o);
+        Engine::Tick(0.02);
+        EXPECT_EQ(liveLocals, 0) << "every waiting frame is destroyed with its owner";
+        EXPECT_EQ(TaskFrames::Count(), 0u);
+        // Completing what they awaited afterwards wakes nothing that is gone.
+        never.SetResult(1);
+        Engine::RunFrames(3);
+        EXPECT_EQ(resumedAfterTheEnd, 0);
+        EXPECT_FALSE(load.IsDone());
+        EXPECT_FALSE(nested.IsDone());
+    }
+}
+
+TEST_F(EngineTest, ATaskOfAComponentOutlivesItsDeactivation) {
+    liveLocals = 0;
+    resumedAfterTheEnd = 0;
+    TaskCompletionSource<int> source;
+    auto* o = scene().CreateObject("loader");
+    Task<> load = o->AddComponent<Loader>()->Load(source.GetTask());
+    o->SetActive(false);
+    source.SetResult(1);
+    Engine::RunFrames(2);
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_EQ(resumedAfterTheEnd, 1);
+    EXPECT_EQ(liveLocals, 0);
 }
 
 } // namespace

@@ -93,10 +93,10 @@ TEST_F(BaseTest, RepairRebuildsFourPlanksAndCountsOnceTowardsBothMissions) {
 
     // Knock a plank off, then repair again: the loose board goes, four new ones come.
     broken->UpdateHp(1.0f);
-    fw::GameObject* loose = broken->doorPieceList[0];
+    fw::Ref<fw::GameObject> loose(broken->doorPieceList[0]);
     broken->BuildDoor();
     harness->RunSeconds(1.5);
-    EXPECT_TRUE(loose->IsDestroyed());
+    EXPECT_FALSE(loose) << "the loose board is destroyed";
     EXPECT_EQ(Fallen(*broken), std::vector<bool>(4, false));
 }
 
