@@ -156,18 +156,18 @@ TEST_F(EffectLooksWorld, AMuzzleFlashStaysAtTheMuzzleAndGoesOutWhileTheShotFlies
 TEST_F(EffectLooksWorld, PooledAreaEffectsPlayWhileShownAndStopWhenReleased) {
     struct Case {
         const char* name;
-        GameObject* (ObjectPool::*take)();
+        GameObject* (*take)(ObjectPool&);
         double lives;
     };
     const Case cases[] = {
-        {"lava", &ObjectPool::GetPooledBoomLava, 5.0},
-        {"sun", &ObjectPool::GetPooledSunAOE, 2.2},
-        {"acid", &ObjectPool::GetPooledAcidRange, 5.0},
-        {"reaper", &ObjectPool::GetPoolerReaperBullet, 2.0},
+        {"lava", [](ObjectPool& p) { return p.GetPooledBoomLava(); }, 5.0},
+        {"sun", [](ObjectPool& p) { return p.GetPooledSunAOE(); }, 2.2},
+        {"acid", [](ObjectPool& p) { return p.GetPooledAcidRange(); }, 5.0},
+        {"reaper", [](ObjectPool& p) { return p.GetPoolerReaperBullet(); }, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* o = (pool->*c.take)();
+        GameObject* o = c.take(*pool);
         ASSERT_NE(o, nullptr);
         o->SetActive(true);
         if (auto* lava = o->GetComponent<LavaBoom>())
