@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/log/Log.h"
 #include "game/data/JsonHelper.h"
 #include "game/data/ManagerAsset.h"
 #include "game/data/Records.h"
+#include "game/data/TableLimits.h"
 
 namespace fw {
 
@@ -37,8 +39,20 @@ public:
     static Task<const List*> GetListData() {
         if (!cache.empty()) co_return &cache;
         std::string text = co_await ManagerAsset::LoadAssetAsync(std::string(address));
-        auto rows = JsonHelper::GetJsonList<R>(text);
-        if (!rows) throw TaskError(RecordInfo<R>::name);
+        std::string error;
+        const std::string file = std::string(address) + ".json";
+        auto rows = JsonHelper::GetJsonList<R>(text, file, &error);
+        if (!rows) throw TaskError(error);
+        // A value the game cannot play never reaches the cache: every caller of the
+        // table sees the failed load, and a stage waiting for it does not start.
+        if (auto problems = RangeProblems(*rows); !problems.empty()) {
+            std::string message;
+            for (const std::string& p : problems) {
+                Log::Error(file + ": " + p);
+                message += (message.empty() ? "" : "\n") + file + ": " + p;
+            }
+            throw TaskError(message);
+        }
         // Two requests may have loaded at the same time; the first to finish
         // fills the cache, so pointers handed out earlier stay good.
         if (cache.empty()) cache = std::move(*rows);

@@ -56,10 +56,10 @@ TEST_F(TableCheckTest, ShippedTablesPass) {
     EXPECT_NE(output.find("ItemSkinStats ok (14 rows)\n"), std::string::npos) << output;
 }
 
-TEST_F(TableCheckTest, UnparsableTableIsNamedByItsRecordType) {
+TEST_F(TableCheckTest, UnparsableTableIsNamedByItsFile) {
     WriteTable("GunStats", "{\"id\": 1}");
     EXPECT_EQ(Run(), 1);
-    EXPECT_NE(output.find("GunStats: GunStatsData\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("GunStats: GunStats.json: expected an array of rows, found an object\n"), std::string::npos) << output;
     EXPECT_NE(LastLine(), "17 tables ok");
     // The other tables are still checked and reported.
     EXPECT_NE(output.find("ItemGunStats ok"), std::string::npos) << output;
