@@ -1,6 +1,7 @@
 #include "game/data/TableCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -98,18 +99,16 @@ void RequireKeys(Report& report, const Rows<R>& rows, std::string_view key, F ke
         else
             report.Table() << "no rows for " << key << " " << from << " to " << to << "\n";
     };
-    // 64-bit steps: a last key of INT_MAX must end the walk, not wrap it.
-    constexpr int64_t kNone = INT64_MIN;
-    int64_t runStart = kNone;
-    for (int64_t k = first; k <= last; ++k) {
-        bool absent = !seen.count(static_cast<float>(k));
-        if (absent && runStart == kNone) runStart = k;
-        if (!absent && runStart != kNone) {
-            missing(runStart, k - 1);
-            runStart = kNone;
-        }
+    // Walks the gaps between the keys present, not every key of the span: the
+    // span's end comes from a table too, and 64-bit steps cannot wrap at INT_MAX.
+    int64_t next = first;
+    for (const auto& [k, row] : seen) {
+        if (k != std::floor(k) || k < static_cast<float>(next) || k > static_cast<float>(last)) continue;
+        const auto whole = static_cast<int64_t>(k);
+        if (whole > next) missing(next, whole - 1);
+        next = whole + 1;
     }
-    if (runStart != kNone) missing(runStart, last);
+    if (next <= last) missing(next, last);
 }
 
 // Keys that must stay inside [first, last] (the preference-key lists, the pool kinds).
