@@ -205,6 +205,30 @@ template <class F> void ForEachTable(F&& f) {
 
 inline constexpr int kTableCount = 17;
 
+// Loads every table (at once when cached) and completes with the first refusal,
+// "GunStats: GunStats.json: row 1 (id 1): range: ...", or an empty text when all
+// seventeen hold values the game can play. A stage asks before it starts, since
+// any of them may be read mid-stage (a purchase, a turret, the next wave).
+inline Task<std::string> FirstUnplayableTable() {
+    std::vector<Task<std::string>> loads;
+    ForEachTable([&](auto table) {
+        using Table = typename decltype(table)::type;
+        loads.push_back([]() -> Task<std::string> {
+            try {
+                co_await Table::GetListData();
+            } catch (const TaskError& e) {
+                co_return std::string(Table::name) + ": " + e.what();
+            }
+            co_return std::string();
+        }());
+    });
+    for (const auto& load : loads) {
+        std::string problem = co_await load;
+        if (!problem.empty()) co_return problem;
+    }
+    co_return std::string();
+}
+
 struct TableCaches {
     // Empties every cache, so the next request loads from the store again.
     // The game never does this; tests and the table checker do.
