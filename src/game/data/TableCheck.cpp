@@ -338,7 +338,12 @@ void CheckLevelMax(Report& report, const Loaded& t) {
     const auto& rows = *t.levelMax;
     RequireKeys(
         report, rows, "theme", [](auto& r) { return r.theme; }, 1, kWorldCount);
-    // The levels themselves are held to their span when the table loads.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        float k = static_cast<float>(rows[i].theme);
+        if (rows[i].damage < 1) report.Row(i + 1, "theme", k, "damage") << rows[i].damage << ", must be at least 1\n";
+        if (rows[i].firerate < 1)
+            report.Row(i + 1, "theme", k, "firerate") << rows[i].firerate << ", must be at least 1\n";
+    }
 }
 
 void CheckDailyRewards(Report& report, const Loaded& t) {

@@ -73,7 +73,7 @@ FW_LIMITS(StatUpgradeData, {"damage", 0, tl::kDamage}, {"fireRate", 0, tl::kFire
           {"coinUpFireRate", 0, tl::kPrice});
 FW_LIMITS(UpgradeTrapData, {"spike", 0, tl::kPrice}, {"door", 0, tl::kPrice});
 FW_LIMITS(UpgradeTowerData, {"cost", 0, tl::kPrice}, {"damage", 0, tl::kDamage}, {"fireRate", 0, tl::kFireRating});
-FW_LIMITS(LevelMaxUpgradeData, {"damage", 1, tl::kLevel}, {"firerate", 1, tl::kLevel});
+FW_LIMITS(LevelMaxUpgradeData, {"damage", 0, tl::kLevel}, {"firerate", 0, tl::kLevel});
 FW_LIMITS(DailyRewardData, {"coin", 0, tl::kReward}, {"gem", 0, tl::kReward});
 FW_LIMITS(DailyMissionData, {"amout", 0, tl::kPrice}, {"coin", 0, tl::kReward}, {"gem", 0, tl::kReward});
 FW_LIMITS(AchievemonetsData, {"amout", 0, tl::kPrice}, {"coin", 0, tl::kReward}, {"gem", 0, tl::kReward});

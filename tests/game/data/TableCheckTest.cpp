@@ -138,7 +138,7 @@ TEST_F(TableCheckTest, ValuesTheGameCannotPlayAreRefusedOnceEach) {
         {"a reach past the ground", "GunStats", [](auto& t) { t[0]["range"] = 1e15; },
          "GunStats: GunStats.json: row 1 (id 1): range: 1e+15, must be from 0 to 300\n"},
         {"a level no price row can follow", "LevelMaxUpgrade", [](auto& t) { t[0]["damage"] = 2147483647; },
-         "LevelMaxUpgradeStats: LevelMaxUpgrade.json: row 1 (theme 1): damage: 2147483647, must be from 1 to 100\n"},
+         "LevelMaxUpgradeStats: LevelMaxUpgrade.json: row 1 (theme 1): damage: 2147483647, must be from 0 to 100\n"},
         {"a wave row larger than a stage can hold", "SpawnLogic",
          [](auto& t) {
              t[0]["enemyAmount"] = 2147483647;

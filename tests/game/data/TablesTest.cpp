@@ -140,8 +140,8 @@ TEST_F(TablesTest, BadTableFailsNamingItsFileAndWhereAndIsLoadedAgainNextTime) {
         {"[{\"stage\": \"1\"}]", "SpawnLogic.json: row 1: stage: expected a whole number, found the text \"1\""},
         {"[{\"stage\": 1, \"gem\": {}}]", "SpawnLogic.json: row 1 (stage 1): gem: expected a number, found an object"},
         {"[\n  {\"stage\": 1},\n  {\"stage\" 2}\n]",
-         "SpawnLogic.json: line 3, column 13: syntax error while parsing object separator - invalid literal; last read: "
-         "'\"stage\" 2'; expected ':'"},
+         "SpawnLogic.json: line 3, column 12: syntax error while parsing object separator - unexpected number literal; "
+         "expected ':'"},
         // A value the game cannot play is refused like one that does not parse.
         {"[{\"stage\": 1, \"speed\": 1}, {\"stage\": 1, \"speed\": 500}]",
          "SpawnLogic.json: row 2 (stage 1): speed: 500, must be from 0 to 20"},
