@@ -4,7 +4,10 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Task.h"
+#include "game/data/JsonHelper.h"
 #include "game/data/Tables.h"
+
+#include <string>
 
 namespace {
 
@@ -36,6 +39,27 @@ void CachedLookups(benchmark::State& state) {
     }
 }
 BENCHMARK(CachedLookups);
+
+// Parsing a wave table of 1k to 8k rows: the time should double with the rows.
+void ParseRows(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::string text = "[";
+    for (int i = 0; i < rows; ++i) {
+        text += i ? ",\n" : "\n";
+        text += R"({"stage": )" + std::to_string(i % 50 + 1) +
+                R"(, "wave": 1, "enemyID": 3, "enemyAmount": 12, "time": 4.5, "spawnDelay": 1.25, "coinReward": 6,)"
+                R"( "gemRewad": 1, "coinRewardFix": 120, "health": 45.5, "damage": 1, "speed": 1.4, "coin": 8, "gem": 0})";
+    }
+    text += "\n]";
+    for (auto _ : state) {
+        auto parsed = fw::JsonHelper::GetJsonList<fw::SpawnLogicData>(text);
+        if (!parsed) state.SkipWithError("did not parse");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ParseRows)->RangeMultiplier(2)->Range(1024, 8192)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

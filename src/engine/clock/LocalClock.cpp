@@ -133,10 +133,26 @@ CivilDateTime LocalClock::SystemNow() {
 
 CivilDateTime LocalClock::Today() { return Now().Date(); }
 
+// A pinned clock stays within the years its ISO text can show (0001 to 9999),
+// so no advance, however large, takes the sums below past 64 bits.
+constexpr int64_t kFakeFirst = -62135596800; // 0001-01-01T00:00:00
+constexpr int64_t kFakeLast = 253402300799;  // 9999-12-31T23:59:59
+
 void LocalClock::SetFake(const CivilDateTime& when) {
     FakeState& fake = Fake();
     fake.active = true;
-    fake.whole = ToCivilSeconds(when);
+    // Each field is clamped first: ToCivilSeconds carries them over, and a year of
+    // INT_MAX times twelve months is past what the day count can multiply.
+    CivilDateTime bounded = when;
+    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+    bounded.year = clamp(when.year, 0, 10000);
+    bounded.month = clamp(when.month, -1000, 1000);
+    bounded.day = clamp(when.day, -100000, 100000);
+    bounded.hour = clamp(when.hour, -100000, 100000);
+    bounded.minute = clamp(when.minute, -1000000, 1000000);
+    bounded.second = clamp(when.second, -100000000, 100000000);
+    const int64_t s = ToCivilSeconds(bounded);
+    fake.whole = s < kFakeFirst ? kFakeFirst : s > kFakeLast ? kFakeLast : s;
     fake.fraction = 0;
 }
 
@@ -150,10 +166,23 @@ bool LocalClock::SetFake(std::string_view iso) {
 void LocalClock::Advance(double seconds) {
     FakeState& fake = Fake();
     if (!fake.active || !std::isfinite(seconds)) return;
-    const double total = fake.fraction + seconds;
-    const double whole = std::floor(total);
+    // Worked out in doubles and clamped before the cast: a double past 2^63 has
+    // no int64 value at all.
+    const double total = static_cast<double>(fake.whole) + fake.fraction + seconds;
+    if (total >= static_cast<double>(kFakeLast)) {
+        fake.whole = kFakeLast;
+        fake.fraction = 0;
+        return;
+    }
+    if (total <= static_cast<double>(kFakeFirst)) {
+        fake.whole = kFakeFirst;
+        fake.fraction = 0;
+        return;
+    }
+    const double step = fake.fraction + seconds;
+    const double whole = std::floor(step);
     fake.whole += static_cast<int64_t>(whole);
-    fake.fraction = total - whole;
+    fake.fraction = step - whole;
 }
 
 void LocalClock::UseReal() { Fake() = FakeState{}; }

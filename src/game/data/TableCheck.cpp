@@ -1,6 +1,8 @@
 #include "game/data/TableCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -81,7 +83,8 @@ struct Loaded {
 };
 
 // Every key in [first, last] has a row, and no key has two: the lookups
-// answer with the first row, so a second one is dead data at best.
+// answer with the first row, so a second one is dead data at best. A run of
+// missing keys is one problem and one line.
 template <class R, class F>
 void RequireKeys(Report& report, const Rows<R>& rows, std::string_view key, F keyOf, int first, int last) {
     std::map<float, size_t> seen;
@@ -90,8 +93,22 @@ void RequireKeys(Report& report, const Rows<R>& rows, std::string_view key, F ke
         auto [it, fresh] = seen.emplace(k, i + 1);
         if (!fresh) report.Row(i + 1, key, k, key) << "repeats row " << it->second << "\n";
     }
-    for (int k = first; k <= last; ++k)
-        if (!seen.count(static_cast<float>(k))) report.Table() << "no row for " << key << " " << k << "\n";
+    auto missing = [&](int64_t from, int64_t to) {
+        if (from == to)
+            report.Table() << "no row for " << key << " " << from << "\n";
+        else
+            report.Table() << "no rows for " << key << " " << from << " to " << to << "\n";
+    };
+    // Walks the gaps between the keys present, not every key of the span: the
+    // span's end comes from a table too, and 64-bit steps cannot wrap at INT_MAX.
+    int64_t next = first;
+    for (const auto& [k, row] : seen) {
+        if (k != std::floor(k) || k < static_cast<float>(next) || k > static_cast<float>(last)) continue;
+        const auto whole = static_cast<int64_t>(k);
+        if (whole > next) missing(next, whole - 1);
+        next = whole + 1;
+    }
+    if (next <= last) missing(next, last);
 }
 
 // Keys that must stay inside [first, last] (the preference-key lists, the pool kinds).
@@ -106,10 +123,6 @@ void KeysWithin(Report& report, const Rows<R>& rows, std::string_view key, F key
 
 void Positive(Report& report, size_t row, std::string_view key, float keyValue, std::string_view field, float v) {
     if (!(v > 0)) report.Row(row, key, keyValue, field) << Number{v} << ", must be above 0\n";
-}
-
-void NotNegative(Report& report, size_t row, std::string_view key, float keyValue, std::string_view field, float v) {
-    if (!(v >= 0)) report.Row(row, key, keyValue, field) << Number{v} << ", must not be negative\n";
 }
 
 // Exactly one item starts equipped (0): the one a new player holds.
@@ -135,7 +148,7 @@ template <class R, class Door, class Enemy, class DelayMax>
 void CheckModeWaves(Report& report, const Loaded& t, const Rows<R>& rows, int waves, std::string_view doorField,
                     Door doorOf, int doorFirst, int doorLast, std::string_view enemyField, Enemy enemyOf,
                     std::string_view delayMaxField, DelayMax delayMaxOf) {
-    std::map<int, int> perWave;
+    std::map<int, int64_t> perWave;
     for (size_t i = 0; i < rows.size(); ++i) {
         const R& r = rows[i];
         size_t n = i + 1;
@@ -145,16 +158,10 @@ void CheckModeWaves(Report& report, const Loaded& t, const Rows<R>& rows, int wa
         if (door < doorFirst || door > doorLast)
             report.Row(n, "wave", w, doorField) << door << ", must be " << doorFirst << " to " << doorLast << "\n";
         EnemyNamed(report, t, n, "wave", w, enemyField, enemyOf(r));
-        NotNegative(report, n, "wave", w, "amount", static_cast<float>(r.amount));
-        NotNegative(report, n, "wave", w, "timeStart", r.timeStart);
-        NotNegative(report, n, "wave", w, "timeDelayMin", r.timeDelayMin);
         if (delayMaxOf(r) < r.timeDelayMin)
             report.Row(n, "wave", w, delayMaxField) << Number{delayMaxOf(r)} << ", below timeDelayMin\n";
         Positive(report, n, "wave", w, "health", r.health);
         Positive(report, n, "wave", w, "speed", r.speed);
-        NotNegative(report, n, "wave", w, "damage", r.damage);
-        NotNegative(report, n, "wave", w, "rewardCoin", r.rewardCoin);
-        NotNegative(report, n, "wave", w, "rewardGem", r.rewardGem);
         perWave[r.wave] += r.amount;
     }
     // A wave without enemies never ends.
@@ -171,7 +178,6 @@ void CheckGuns(Report& report, const Loaded& t) {
     for (size_t i = 0; i < rows.size(); ++i) {
         float k = static_cast<float>(rows[i].id);
         Positive(report, i + 1, "id", k, "damage", rows[i].damage);
-        NotNegative(report, i + 1, "id", k, "fireRate", rows[i].fireRate);
         Positive(report, i + 1, "id", k, "range", rows[i].range);
     }
 }
@@ -187,7 +193,6 @@ void CheckShopGuns(Report& report, const Loaded& t) {
         float k = static_cast<float>(r.id);
         // Weapon 1 is what a new player holds ("IdGunCurrent" defaults to 1).
         Status(report, i + 1, "id", k, r.status, r.id == 1);
-        NotNegative(report, i + 1, "id", k, "price", r.price);
         if (r.status == 3 && !(r.price > 0)) report.Row(i + 1, "id", k, "price") << "a weapon for sale needs a price\n";
         if (r.name.empty()) report.Row(i + 1, "id", k, "name") << "empty\n";
     }
@@ -204,9 +209,7 @@ void CheckSkins(Report& report, const Loaded& t) {
         float k = static_cast<float>(r.id);
         // Skin 0 is what a new player wears ("SkinCurrent" defaults to 0).
         Status(report, i + 1, "id", k, r.status, r.id == 0);
-        NotNegative(report, i + 1, "id", k, "price", r.price);
         if (r.status == 3 && !(r.price > 0)) report.Row(i + 1, "id", k, "price") << "a skin for sale needs a price\n";
-        NotNegative(report, i + 1, "id", k, "health", r.health);
         if (r.name.empty()) report.Row(i + 1, "id", k, "name") << "empty\n";
     }
 }
@@ -226,7 +229,7 @@ void CheckEnemies(Report& report, const Loaded& t) {
 
 void CheckStages(Report& report, const Loaded& t) {
     const auto& rows = *t.stages;
-    std::map<int, int> enemiesPerStage;
+    std::map<int, int64_t> enemiesPerStage;
     std::set<int> seen;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
@@ -235,18 +238,10 @@ void CheckStages(Report& report, const Loaded& t) {
         if (r.stage < 1 || r.stage > kStageCount) report.Row(n, "stage", s, "stage") << "must be 1 to 50\n";
         bool first = seen.insert(r.stage).second;
         if (first) {
-            NotNegative(report, n, "stage", s, "coinRewardFix", r.coinRewardFix);
-            NotNegative(report, n, "stage", s, "gemRewad", r.gemRewad);
         }
         EnemyNamed(report, t, n, "stage", s, "enemyID", r.enemyID);
-        NotNegative(report, n, "stage", s, "enemyAmount", static_cast<float>(r.enemyAmount));
-        NotNegative(report, n, "stage", s, "time", r.time);
-        NotNegative(report, n, "stage", s, "spawnDelay", r.spawnDelay);
         Positive(report, n, "stage", s, "health", r.health);
         Positive(report, n, "stage", s, "speed", r.speed);
-        NotNegative(report, n, "stage", s, "damage", r.damage);
-        NotNegative(report, n, "stage", s, "coin", r.coin);
-        NotNegative(report, n, "stage", s, "gem", r.gem);
         enemiesPerStage[r.stage] += r.enemyAmount;
     }
     // A stage with no enemy can never be won.
@@ -361,8 +356,6 @@ void CheckDailyRewards(Report& report, const Loaded& t) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
         float k = static_cast<float>(r.day);
-        NotNegative(report, i + 1, "day", k, "coin", r.coin);
-        NotNegative(report, i + 1, "day", k, "gem", r.gem);
         if (r.gem == 0 && r.gun.empty()) report.Row(i + 1, "day", k, "gun") << "empty, but gem 0 pays a weapon\n";
         for (int g : r.gun) {
             if (g < 1 || g > kWeaponCount) {
@@ -388,7 +381,6 @@ template <class R> void CheckGoals(Report& report, const Rows<R>& rows, int keys
         const auto& r = rows[i];
         float k = static_cast<float>(r.id);
         Positive(report, i + 1, "id", k, "amout", r.amout);
-        NotNegative(report, i + 1, "id", k, "coin", r.coin);
         // A coin of 0 pays the gems instead.
         if (r.coin == 0) Positive(report, i + 1, "id", k, "gem", r.gem);
         if (r.text.empty()) report.Row(i + 1, "id", k, "text") << "empty\n";
@@ -409,7 +401,9 @@ template <class Table> bool Load(std::ostream& out, const typename Table::List*&
         return false;
     }
     if (task.Failed()) {
-        out << Table::name << ": " << task.Error() << "\n";
+        // A refused load may name several values, one per line.
+        std::istringstream lines(task.Error());
+        for (std::string line; std::getline(lines, line);) out << Table::name << ": " << line << "\n";
         return false;
     }
     rows = task.Result();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/log/Log.h"
 #include "game/data/JsonHelper.h"
 #include "game/data/ManagerAsset.h"
 #include "game/data/Records.h"
+#include "game/data/TableLimits.h"
 
 namespace fw {
 
@@ -37,8 +39,20 @@ public:
     static Task<const List*> GetListData() {
         if (!cache.empty()) co_return &cache;
         std::string text = co_await ManagerAsset::LoadAssetAsync(std::string(address));
-        auto rows = JsonHelper::GetJsonList<R>(text);
-        if (!rows) throw TaskError(RecordInfo<R>::name);
+        std::string error;
+        const std::string file = std::string(address) + ".json";
+        auto rows = JsonHelper::GetJsonList<R>(text, file, &error);
+        if (!rows) throw TaskError(error);
+        // A value the game cannot play never reaches the cache: every caller of the
+        // table sees the failed load, and a stage waiting for it does not start.
+        if (auto problems = RangeProblems(*rows); !problems.empty()) {
+            std::string message;
+            for (const std::string& p : problems) {
+                Log::Error(file + ": " + p);
+                message += (message.empty() ? "" : "\n") + file + ": " + p;
+            }
+            throw TaskError(message);
+        }
         // Two requests may have loaded at the same time; the first to finish
         // fills the cache, so pointers handed out earlier stay good.
         if (cache.empty()) cache = std::move(*rows);
@@ -190,6 +204,30 @@ template <class F> void ForEachTable(F&& f) {
 }
 
 inline constexpr int kTableCount = 17;
+
+// Loads every table (at once when cached) and completes with the first refusal,
+// "GunStats: GunStats.json: row 1 (id 1): range: ...", or an empty text when all
+// seventeen hold values the game can play. A stage asks before it starts, since
+// any of them may be read mid-stage (a purchase, a turret, the next wave).
+inline Task<std::string> FirstUnplayableTable() {
+    std::vector<Task<std::string>> loads;
+    ForEachTable([&](auto table) {
+        using Table = typename decltype(table)::type;
+        loads.push_back([]() -> Task<std::string> {
+            try {
+                co_await Table::GetListData();
+            } catch (const TaskError& e) {
+                co_return std::string(Table::name) + ": " + e.what();
+            }
+            co_return std::string();
+        }());
+    });
+    for (const auto& load : loads) {
+        std::string problem = co_await load;
+        if (!problem.empty()) co_return problem;
+    }
+    co_return std::string();
+}
 
 struct TableCaches {
     // Empties every cache, so the next request loads from the store again.

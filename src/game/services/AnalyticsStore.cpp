@@ -55,7 +55,7 @@ void AnalyticsStore::SetUserProperty(const std::string& name, const std::string&
 std::string AnalyticsStore::ParamsJson(const AnalyticsParams& params) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params)
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+        std::visit([&object, &name = key](const auto& v) { object[name] = v; }, value);
     return object.dump();
 }
 

@@ -84,8 +84,16 @@ void EnemySpawnManager::RemoveSpawnPoint(SpawnEnemy* point) {
 
 Task<> EnemySpawnManager::StartStage() {
     Ref<EnemySpawnManager> self(this);
-    AmountEnemy = 0;
     int s = PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 1);
+    // A table the game cannot play (a reach past the map, a billion enemies) is
+    // refused here, before anything of the stage has begun.
+    if (std::string problem = co_await FirstUnplayableTable(); !problem.empty()) {
+        Log::Error("EnemySpawnManager: stage " + std::to_string(s) + " not started: " + problem);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AmountEnemy = 0;
     std::vector<SpawnLogicData> rows;
     try {
         rows = co_await SpawnLogic::GetListData(s);

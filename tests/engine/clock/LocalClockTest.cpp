@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -78,6 +79,37 @@ TEST_F(LocalClockTest, AdvanceKeepsFractionsAndCrossesDaysAndYears) {
     EXPECT_EQ(LocalClock::Now().ToIso(), "2027-01-03T00:00:00");
     LocalClock::Advance(0.5);
     EXPECT_EQ(LocalClock::Now().ToIso(), "2027-01-03T00:00:01");
+}
+
+TEST_F(LocalClockTest, APinnedClockPushedPastAnyDateStopsAtTheEndsOfItsYears) {
+    struct Case {
+        const char* what;
+        CivilDateTime pinned;
+        std::vector<double> advances;
+        const char* expected;
+    };
+    CivilDateTime huge;
+    huge.year = 2147483647;
+    huge.month = 2147483647;
+    huge.second = 2147483647;
+    CivilDateTime low;
+    low.year = -2147483647 - 1;
+    const Case cases[] = {
+        {"one huge step", At("2026-12-22T10:00:00"), {1e30}, "9999-12-31T23:59:59"},
+        {"one huge step back", At("2026-12-22T10:00:00"), {-1e30}, "0001-01-01T00:00:00"},
+        {"steps that add up past 64 bits", At("2026-12-22T10:00:00"), {9e18, 9e18}, "9999-12-31T23:59:59"},
+        {"a pinned time past every field", huge, {1.0}, "9999-12-31T23:59:59"},
+        {"a pinned year far before the first", low, {-1.0}, "0001-01-01T00:00:00"},
+        {"back inside after the end", At("9999-12-31T23:59:00"), {1e12, -59.0}, "9999-12-31T23:59:00"},
+    };
+    for (const auto& c : cases) {
+        LocalClock::SetFake(c.pinned);
+        for (double a : c.advances) LocalClock::Advance(a);
+        EXPECT_EQ(LocalClock::Now().ToIso(), c.expected) << c.what;
+        // The first-run date the daily rules store from it reads back as the same day.
+        EXPECT_EQ(LocalClock::FromFileTimeTicks(LocalClock::FileTimeTicks(LocalClock::Today())), LocalClock::Today())
+            << c.what;
+    }
 }
 
 TEST_F(LocalClockTest, LeapYearsHaveDay366) {

@@ -47,30 +47,57 @@ TEST(JsonHelperTest, WholeNumbersWrittenWithAPointStillReadAsInts) {
     EXPECT_EQ((*rows)[1].id, -2);
 }
 
-TEST(JsonHelperTest, BadTextsFailWithTheRecordTypeName) {
-    const char* texts[] = {
-        "",                            // nothing
-        "{\"id\": 1}",                 // an object, not an array
-        "5",                           // a number
-        "[{\"id\": 1}",                // cut short
-        "[1, 2]",                      // rows that are not objects
-        "[{\"id\": \"1\"}]",           // a string where a number belongs
-        "[{\"damage\": true}]",        // a boolean is not a number
-        "[{\"damage\": null}]",        // neither is null
-        "[{\"id\": 2.5}]",             // a fraction in an int field
-        "[{\"id\": 3000000000}]",      // beyond 32 bits
-        "[{\"damage\": 1e300}]",       // beyond a float
-        "[{\"damage\": [1]}]",         // an array where a number belongs
-        "[], \"x\": 1",                // a text that only parses once wrapped
-        "[], \"list\": [{\"id\": 1}]", // the same, smuggling in rows
+TEST(JsonHelperTest, BadTextsFailNamingTheRecordTypeAndWhere) {
+    struct Case {
+        const char* text;
+        const char* error;
     };
-    for (const char* text : texts) {
+    const Case cases[] = {
+        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+             "literal"},
+        {"{\"id\": 1}", "expected an array of rows, found an object"},
+        {"5", "expected an array of rows, found 5"},
+        {"[{\"id\": 1}", "line 1, column 11: syntax error while parsing array - unexpected end of input; expected ']'"},
+        {"[1, 2]", "row 1: expected an object of fields, found 1"},
+        {"[{\"id\": \"1\"}]", "row 1: id: expected a whole number, found the text \"1\""},
+        {"[{\"id\": 1}, {\"id\": 2, \"damage\": \"5\"}]", "row 2 (id 2): damage: expected a number, found the text \"5\""},
+        {"[{\"damage\": true}]", "row 1: damage: expected a number, found true"},
+        {"[{\"damage\": null}]", "row 1: damage: expected a number, found null"},
+        {"[{\"id\": 2.5}]", "row 1 (id 2.5): id: expected a whole number from -2147483648 to 2147483647, found 2.5"},
+        {"[{\"id\": 3000000000}]",
+         "row 1 (id 3000000000): id: expected a whole number from -2147483648 to 2147483647, found 3000000000"},
+        {"[{\"damage\": 1e300}]", "row 1: damage: expected a number within the range of a float, found 1e+300"},
+        {"[{\"damage\": [1]}]", "row 1: damage: expected a number, found an array"},
+        // Texts that would only parse once wrapped in an object.
+        {"[], \"x\": 1", "line 1, column 3: syntax error while parsing value - unexpected ','; expected end of input"},
+        {"[], \"list\": [{\"id\": 1}]",
+         "line 1, column 3: syntax error while parsing value - unexpected ','; expected end of input"},
+        {"[\n{\"id\": 1},\n\n  {\"id\": 2,,}]",
+         "line 4, column 12: syntax error while parsing object key - unexpected ','; expected string literal"},
+    };
+    for (const auto& c : cases) {
         LogCapture log;
-        EXPECT_FALSE(JsonHelper::GetJsonList<GunStatsData>(text)) << text;
-        ASSERT_EQ(log.lines.size(), 1u) << text;
+        EXPECT_FALSE(JsonHelper::GetJsonList<GunStatsData>(c.text)) << c.text;
+        ASSERT_EQ(log.lines.size(), 1u) << c.text;
         EXPECT_EQ(log.lines[0].first, LogLevel::Error);
-        EXPECT_EQ(log.lines[0].second, "GunStatsData");
+        EXPECT_EQ(log.lines[0].second, std::string("GunStatsData: ") + c.error);
+
+        // With the file it came from, the file names it instead.
+        std::string error;
+        EXPECT_FALSE(JsonHelper::GetJsonList<GunStatsData>(c.text, "GunStats.json", &error)) << c.text;
+        EXPECT_EQ(error, std::string("GunStats.json: ") + c.error);
     }
+}
+
+TEST(JsonHelperTest, ATextPastTheSizeLimitIsRefusedUnread) {
+    std::string huge = "[" + std::string(json_read::kMaxTableBytes, ' ') + "]";
+    std::string error;
+    EXPECT_FALSE(JsonHelper::GetJsonList<SpawnLogicData>(huge, "SpawnLogic.json", &error));
+    EXPECT_EQ(error, "SpawnLogic.json: " + std::to_string(huge.size()) + " bytes, past the limit of " +
+                         std::to_string(json_read::kMaxTableBytes) + " bytes for a table");
+    // Just under it still reads.
+    huge.erase(1, 2);
+    EXPECT_TRUE(JsonHelper::GetJsonList<SpawnLogicData>(huge));
 }
 
 TEST(JsonHelperTest, WrongArrayShapesFail) {
@@ -82,7 +109,7 @@ TEST(JsonHelperTest, WrongArrayShapesFail) {
     for (const char* text : texts) {
         LogCapture log;
         EXPECT_FALSE(JsonHelper::GetJsonList<UpgradeTowerData>(text)) << text;
-        EXPECT_TRUE(log.Contains("UpgradeTowerData")) << text;
+        EXPECT_TRUE(log.Contains("UpgradeTowerData: row 1: cost: ")) << text;
     }
 }
 

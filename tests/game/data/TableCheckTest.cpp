@@ -56,10 +56,10 @@ TEST_F(TableCheckTest, ShippedTablesPass) {
     EXPECT_NE(output.find("ItemSkinStats ok (14 rows)\n"), std::string::npos) << output;
 }
 
-TEST_F(TableCheckTest, UnparsableTableIsNamedByItsRecordType) {
+TEST_F(TableCheckTest, UnparsableTableIsNamedByItsFile) {
     WriteTable("GunStats", "{\"id\": 1}");
     EXPECT_EQ(Run(), 1);
-    EXPECT_NE(output.find("GunStats: GunStatsData\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("GunStats: GunStats.json: expected an array of rows, found an object\n"), std::string::npos) << output;
     EXPECT_NE(LastLine(), "17 tables ok");
     // The other tables are still checked and reported.
     EXPECT_NE(output.find("ItemGunStats ok"), std::string::npos) << output;
@@ -125,6 +125,59 @@ TEST_F(TableCheckTest, MissingOrWrongRowsAreReportedWithTableRowAndField) {
         EXPECT_NE(output.find(c.expected), std::string::npos) << c.what << "\n" << output;
         EXPECT_NE(LastLine().find("of 17 tables failed"), std::string::npos) << c.what << "\n" << output;
     }
+}
+
+TEST_F(TableCheckTest, ValuesTheGameCannotPlayAreRefusedOnceEach) {
+    struct Case {
+        const char* what;
+        std::string address;
+        std::function<void(nlohmann::json&)> change;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a reach past the ground", "GunStats", [](auto& t) { t[0]["range"] = 1e15; },
+         "GunStats: GunStats.json: row 1 (id 1): range: 1e+15, must be from 0 to 300\n"},
+        {"a level no price row can follow", "LevelMaxUpgrade", [](auto& t) { t[0]["damage"] = 2147483647; },
+         "LevelMaxUpgradeStats: LevelMaxUpgrade.json: row 1 (theme 1): damage: 2147483647, must be from 0 to 100\n"},
+        {"a wave row larger than a stage can hold", "SpawnLogic",
+         [](auto& t) {
+             t[0]["enemyAmount"] = 2147483647;
+             t[1]["enemyAmount"] = 2147483647;
+         },
+         "SpawnLogic: SpawnLogic.json: row 1 (stage 1): enemyAmount: 2147483647, must be from 0 to 1000\n"},
+        {"a negative wait", "SpawnLogicArena", [](auto& t) { t[2]["timeStart"] = -1; },
+         "LogicSpawnArena: SpawnLogicArena.json: row 3 (wave 1): timeStart: -1, must be from 0 to 3600\n"},
+        {"a turret level price past a wallet", "UpgradeTower", [](auto& t) { t[1]["cost"][2] = 1e9; },
+         "UpgradeTowerStats: UpgradeTower.json: row 2 (id 2): cost entry 2: 1e+09, must be from 0 to 1e+07\n"},
+        {"an enemy faster than any agent walks", "EnemyStats", [](auto& t) { t[4]["speed"] = 1e6; },
+         "EnemyStats: EnemyStats.json: row 5 (id 5): speed: 1e+06, must be from 0 to 20\n"},
+    };
+    for (const auto& c : cases) {
+        FreshCopy();
+        Change(c.address, c.change);
+        EXPECT_EQ(Run(), 1) << c.what << "\n" << output;
+        // Printed once, and nothing else comes of it: no sums wrapped, no walk to the top level.
+        size_t at = output.find(c.expected);
+        EXPECT_NE(at, std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(output.find(c.expected, at + 1), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(output.find("has no enemies"), std::string::npos) << c.what << "\n" << output;
+        EXPECT_LT(output.size(), 4096u) << c.what;
+        EXPECT_EQ(LastLine(), "1 of 17 tables failed") << c.what << "\n" << output;
+    }
+}
+
+TEST_F(TableCheckTest, ManyBadValuesAreCappedAndARunOfMissingKeysIsOneLine) {
+    Change("SpawnLogic", [](auto& t) {
+        for (auto& row : t) row["time"] = -5;
+    });
+    Change("UpgradeGunStats", [](auto& t) {
+        t.erase(std::remove_if(t.begin(), t.end(), [](auto& r) { return r.value("level", 0) >= 10; }), t.end());
+    });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output.find("SpawnLogic: SpawnLogic.json: and 258 more values out of range\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("UpgradeGunStats: no rows for level 10 to 15\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no row for level 11"), std::string::npos) << output;
 }
 
 } // namespace

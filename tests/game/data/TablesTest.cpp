@@ -130,12 +130,22 @@ TEST_F(TablesTest, AbsentGemReadsAsZero) {
     EXPECT_EQ(row.Result()->coin, 6.0f);
 }
 
-TEST_F(TablesTest, BadTableFailsNamesItsTypeAndIsLoadedAgainNextTime) {
+TEST_F(TablesTest, BadTableFailsNamingItsFileAndWhereAndIsLoadedAgainNextTime) {
     struct Case {
         const char* text;
+        const char* error;
     };
     const Case cases[] = {
-        {"{\"stage\": 1}"}, {"[{\"stage\": \"1\"}]"}, {"[{\"stage\": 1, \"gem\": {}}]"}, {"not json"}};
+        {"{\"stage\": 1}", "SpawnLogic.json: expected an array of rows, found an object"},
+        {"[{\"stage\": \"1\"}]", "SpawnLogic.json: row 1: stage: expected a whole number, found the text \"1\""},
+        {"[{\"stage\": 1, \"gem\": {}}]", "SpawnLogic.json: row 1 (stage 1): gem: expected a number, found an object"},
+        {"[\n  {\"stage\": 1},\n  {\"stage\" 2}\n]",
+         "SpawnLogic.json: line 3, column 12: syntax error while parsing object separator - unexpected number literal; "
+         "expected ':'"},
+        // A value the game cannot play is refused like one that does not parse.
+        {"[{\"stage\": 1, \"speed\": 1}, {\"stage\": 1, \"speed\": 500}]",
+         "SpawnLogic.json: row 2 (stage 1): speed: 500, must be from 0 to 20"},
+    };
     for (const auto& c : cases) {
         TableCaches::ResetAllForTests();
         ManagerAsset::ResetLoadCounts();
@@ -143,8 +153,8 @@ TEST_F(TablesTest, BadTableFailsNamesItsTypeAndIsLoadedAgainNextTime) {
         LogCapture log;
         auto bad = Finish(SpawnLogic::GetListData(1));
         EXPECT_TRUE(bad.Failed()) << c.text;
-        EXPECT_EQ(bad.Error(), "SpawnLogicData") << c.text;
-        EXPECT_TRUE(log.Contains("SpawnLogicData")) << c.text;
+        EXPECT_EQ(bad.Error(), c.error) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
         EXPECT_TRUE(SpawnLogic::listSpawnLogic.empty());
 
         WriteTable("SpawnLogic", R"([{"stage": 1, "enemyAmount": 3}])");
