@@ -107,6 +107,7 @@ struct GameSeams {
     // Other subsystems.
     std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun
     std::function<void()> checkTimeAI;        // BotManager.CheckTimeAI
+    std::function<void()> addDrone;           // BotManager.AddDrone: the drone chest's reward
     std::function<void()> showTutBuildBase;   // TutManager.ShowTutBuildBase
     std::function<void()> checkStageCurrent;  // ProgressUIManager.CheckStageCurrent
     std::function<void()> checkMissionBadge;  // MissionUIManager.CheckComplete

@@ -13,9 +13,7 @@ namespace fw {
 void AssembleCharacter(GameObject& player) {
     AssembleCharacterBody(player);
     AssembleWeaponSet(player);
-    // Every model holds the one weapon set; only the model worn poses it.
-    if (GameObject* held = player.Find("WeaponModels"))
-        for (FigurePose* pose : player.GetComponentsInChildren<FigurePose>(true)) pose->SetPart(FigurePart::Held, held);
+    HoldWeaponSet(player);
     auto* gun = player.GetComponent<GunController>();
     if (!gun) return;
     auto* manager = player.GetComponent<PlayerManager>();
@@ -24,6 +22,12 @@ void AssembleCharacter(GameObject& player) {
     if (auto* foot = player.GetComponentInChildren<CheckPosFoot>(true)) foot->gunController = gun;
     if (!gun->playerManager) gun->playerManager = manager;
     if (!gun->playerController) gun->playerController = player.GetComponent<PlayerController>();
+}
+
+// Every model holds the one weapon set; only the model worn poses it.
+void HoldWeaponSet(GameObject& holder) {
+    if (GameObject* held = holder.Find("WeaponModels"))
+        for (FigurePose* pose : holder.GetComponentsInChildren<FigurePose>(true)) pose->SetPart(FigurePart::Held, held);
 }
 
 } // namespace fw

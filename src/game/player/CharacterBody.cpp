@@ -15,6 +15,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/SkinManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -55,7 +56,9 @@ GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 local, 
     return o;
 }
 
-Animator* AddAnimator(GameObject& player) {
+} // namespace
+
+Animator* AddFigureAnimator(GameObject& player) {
     auto* animator = player.AddComponent<Animator>(2);
     // Idle first: the entry state of both layers.
     animator->AddState(Animator::State(Variable::AnimIdle, 1.0f, true));
@@ -66,7 +69,8 @@ Animator* AddAnimator(GameObject& player) {
     return animator;
 }
 
-void AddBar(GameObject& player, PlayerManager& manager) {
+HpBarParts AddHpBar(GameObject& player) {
+    HpBarParts parts;
     GameObject* bar = Child(player, "HpBar", {0.0f, kBarHeight, 0.0f});
     auto* back = bar->AddComponent<MeshRenderer>(Primitive::Box, MakeMaterial("HpBack", {0.1f, 0.1f, 0.1f, 0.8f}));
     back->size = kBarSize;
@@ -76,13 +80,23 @@ void AddBar(GameObject& player, PlayerManager& manager) {
     auto* fill = fillPivot->AddComponent<MeshRenderer>(Primitive::Box, green);
     fill->size = kBarSize;
     fill->offset = {-kBarSize.x / 2.0f, 0.0f, 0.0f};
-    manager.hpBar = bar;
-    manager.hpImage = fillPivot;
+    parts.bar = bar;
+    parts.image = fillPivot;
     MaterialRef mark = MakeMaterial("HpDivider", {0.05f, 0.05f, 0.05f, 1.0f});
-    manager.dividerTemplate = Template{"HpDivider", [mark](GameObject& root) {
-                                           auto* r = root.AddComponent<MeshRenderer>(Primitive::Box, mark);
-                                           r->size = {0.02f, kBarSize.y, kBarSize.z * 1.5f};
-                                       }};
+    parts.divider = Template{"HpDivider", [mark](GameObject& root) {
+                                 auto* r = root.AddComponent<MeshRenderer>(Primitive::Box, mark);
+                                 r->size = {0.02f, kBarSize.y, kBarSize.z * 1.5f};
+                             }};
+    return parts;
+}
+
+namespace {
+
+void AddBar(GameObject& player, PlayerManager& manager) {
+    HpBarParts parts = AddHpBar(player);
+    manager.hpBar = parts.bar;
+    manager.hpImage = parts.image;
+    manager.dividerTemplate = parts.divider;
 }
 
 void AddReviveEffects(GameObject& player, PlayerManager& manager) {
@@ -207,18 +221,31 @@ GameObject* AddModel(GameObject& root, size_t i, Animator& animator, MeshRendere
     return model;
 }
 
-void AddSkins(GameObject& player, SkinManager& skins, Animator& animator) {
+} // namespace
+
+SkinFigures AddSkinFigures(GameObject& player, Animator& animator, size_t variants) {
+    SkinFigures out;
     GameObject* root = Child(player, "Skins", glm::vec3(0.0f));
     for (size_t i = 0; i < kModelColours.size(); ++i) {
         MeshRenderer* torso = nullptr;
-        skins.listNewSKin.push_back(AddModel(*root, i, animator, torso));
+        out.models.push_back(AddModel(*root, i, animator, torso));
         // The torso of model 0 wears the variants; its sleeves follow it.
-        if (i == 0) skins.skinnedMeshRenderer = torso;
+        if (i == 0) out.torso = torso;
     }
-    for (size_t i = 0; i < kVariantColours.size(); ++i) {
+    for (size_t i = 0; i < std::min(variants, kVariantColours.size()); ++i) {
         std::string name = "Skin" + std::to_string(i + kModelColours.size());
-        skins.listMatSkin.push_back(MakeMaterial(name, kVariantColours[i]));
+        out.variants.push_back(MakeMaterial(name, kVariantColours[i]));
     }
+    return out;
+}
+
+namespace {
+
+void AddSkins(GameObject& player, SkinManager& skins, Animator& animator) {
+    SkinFigures figures = AddSkinFigures(player, animator, kVariantColours.size());
+    skins.listNewSKin = figures.models;
+    skins.skinnedMeshRenderer = figures.torso;
+    skins.listMatSkin = figures.variants;
 }
 
 } // namespace
@@ -229,7 +256,7 @@ void AssembleCharacterBody(GameObject& player) {
     mover->radius = kRadius;
     mover->height = kHeight;
     mover->center = {0.0f, kHeight / 2.0f + kGroundGap, 0.0f};
-    Animator* animator = AddAnimator(player);
+    Animator* animator = AddFigureAnimator(player);
 
     auto* controller = player.AddComponent<PlayerController>();
     controller->mover = mover;

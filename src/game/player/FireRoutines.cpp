@@ -72,17 +72,30 @@ void GunController::FireAimedAt(const glm::vec3& target, int kind, float damage,
 }
 
 GameObject* GunController::Target() const {
+    if (shooter.target)
+        return shooter.target();
     return playerController ? playerController->enemyMinDistance : nullptr;
 }
 
+Transform& GunController::Body() const {
+    return shooter.body ? *shooter.body : transform();
+}
+
 glm::vec3 GunController::Character() const {
-    return transform().position();
+    return Body().position();
 }
 
 void GunController::FaceHorizontally(const glm::vec3& target) {
     glm::vec3 d = Flat(target - Character());
     if (glm::dot(d, d) > 1e-12f)
-        transform().SetRotation(LookRotation(d));
+        Body().SetRotation(LookRotation(d));
+}
+
+void GunController::FaceWithOffset(float x, float z, const glm::vec3& r) {
+    glm::vec3 c = Character();
+    glm::vec3 facing{x - (c.x + r.x), 0.0f, (z - c.z) + r.z};
+    if (glm::dot(facing, facing) > 1e-12f)
+        Body().SetRotation(LookRotation(facing));
 }
 
 GameObject* GunController::TakeShot(int kind, GameObject* origin, const glm::vec3& target) {
@@ -111,6 +124,8 @@ void GunController::PushTowards(GameObject* shot, const glm::vec3& aim, float fo
 
 void GunController::Fire(float x, float y, float z, int kind, float damage, float force, GameObject* origin) {
     randomVector = {Random::Range(-0.2f, 0.2f), Random::Range(-0.2f, 0.2f), Random::Range(-0.2f, 0.2f)};
+    if (shooter.turnWithEachShot)
+        FaceWithOffset(x, z, randomVector);
     glm::vec3 target{x, y, z};
     GameObject* shot = TakeShot(kind, origin, target);
     if (!shot)
@@ -137,10 +152,7 @@ void GunController::FireBoxing(float x, float y, float z, int kind, float damage
 
 void GunController::FireBulletBomb(float x, float y, float z, int kind, float damage, float, GameObject* origin) {
     glm::vec3 r{Random::Range(-0.2f, 0.2f), Random::Range(-0.2f, 0.2f), Random::Range(-0.2f, 0.2f)};
-    glm::vec3 c = Character();
-    glm::vec3 facing{x - (c.x + r.x), 0.0f, (z - c.z) + r.z};
-    if (glm::dot(facing, facing) > 1e-12f)
-        transform().SetRotation(LookRotation(facing));
+    FaceWithOffset(x, z, r);
     glm::vec3 target{x, y, z};
     GameObject* shot = TakeShot(kind, origin, target);
     if (!shot)
@@ -229,7 +241,7 @@ Routine GunController::ShootShortGun(float damage, float interval) {
     if (ShortGunRange)
         if (auto* blast = ShortGunRange->GetComponent<ShortGun>())
             blast->damage = damage;
-    return PulseVolumeCor(ShortGunRange, ShortGunEfx, 0.5, interval - 0.2);
+    return PulseVolumeCor(ShortGunRange, ShortGunEfx, shooter.blastShown, interval - 0.2);
 }
 
 Routine GunController::GatlingGun(float damage, float interval) {
@@ -345,7 +357,7 @@ Routine GunController::FireLightSaber(float damage, float interval) {
     if (LightSaberRange)
         if (auto* saber = LightSaberRange->GetComponent<LightSaber>())
             saber->damage = damage;
-    return PulseVolumeCor(LightSaberRange, efxLightSaber, 0.2, interval - 0.1);
+    return PulseVolumeCor(LightSaberRange, efxLightSaber, shooter.swingShown, interval - 0.1);
 }
 
 Routine GunController::FireBoxingCor(int kind, float damage, float interval, float force, GameObject* origin) {
@@ -409,7 +421,9 @@ Routine GunController::FireThunder(float damage, float interval) {
             co_return;
         }
         const std::vector<GameObject*> none;
-        const std::vector<GameObject*>& inRange = playerManager ? playerManager->enemyCanFireList : none;
+        const std::vector<GameObject*>* listed =
+            shooter.inRange ? shooter.inRange() : playerManager ? &playerManager->enemyCanFireList : nullptr;
+        const std::vector<GameObject*>& inRange = listed ? *listed : none;
         glm::vec3 self = Character() + kLift;
         if (inRange.size() == 1) {
             listEnemy = inRange;

@@ -110,8 +110,8 @@ void GunController::Update() {
 
 void GunController::Shoot() {
     GameObject* target = Target();
-    bool dead = playerManager && playerManager->isDie;
-    if (!target || dead || !playerController || !playerController->CheckEnemyRaycast()) {
+    bool dead = shooter.down ? shooter.down() : playerManager && playerManager->isDie;
+    if (!target || dead || !CanSee()) {
         SetShown(efxFireAF, false);
         canShoot = true;
         TurnOfLaser();
@@ -122,10 +122,16 @@ void GunController::Shoot() {
         glm::vec3 at = target->transform.position();
         FireBulletBomb(at.x, at.y, at.z, 12, 100.0f, 0.0f, akShootPosOrigin);
     }
-    if (canShoot && countDownShoot) {
+    if (canShoot && (countDownShoot || !shooter.coolDownGate)) {
         canShoot = false;
         CheckGun();
     }
+}
+
+bool GunController::CanSee() {
+    if (shooter.sight)
+        return shooter.sight();
+    return playerController && playerController->CheckEnemyRaycast();
 }
 
 void GunController::SetRange(const GunStatsData& row) {
@@ -165,13 +171,13 @@ void GunController::StartCoolDown() {
 Task<> GunController::CheckGun() {
     Ref<GunController> self(this);
     int id = indexOfGun;
-    float d = static_cast<float>(PlayerPrefs::GetInt(Variable::LevelDamageCurrent, 1) - 1);
-    float f = static_cast<float>(PlayerPrefs::GetInt(Variable::LevelFireRateCurrent, 1) - 1);
+    float d = static_cast<float>(PlayerPrefs::GetInt(shooter.damageLevel, 1) - 1);
+    float f = static_cast<float>(PlayerPrefs::GetInt(shooter.fireRateLevel, 1) - 1);
     const GunStatsData* row = co_await ReadGunRow(id);
     // An equip since the call has started its own engagement.
     if (!self || indexOfGun != id)
         co_return;
-    const GunRow& gun = RowOf(id);
+    const GunRow& gun = shooter.rowOf(id);
     if (!row || gun.routine == FiringRoutine::None) {
         // Holds fire: whatever an earlier gun was doing stops, and nothing replaces it.
         StopGun();
@@ -179,9 +185,9 @@ Task<> GunController::CheckGun() {
     }
     gunStats = *row;
     SetRange(*row);
-    fireRateGun = 0.15f - ((fireRateAdd + row->fireRate + f) * 0.15f / 10.0f - 0.15f);
+    fireRateGun = (0.15f - ((fireRateAdd + row->fireRate + f) * 0.15f / 10.0f - 0.15f)) * gun.intervalScale;
     StopGun();
-    float damage = id == 10 ? 1.0f : damageAdd + row->damage + d;
+    damage = id == 10 ? 1.0f : damageAdd + row->damage + d;
     float interval = fireRateGun;
     GameObject* origin = gun.origin ? this->*gun.origin : nullptr;
     SetShown(efxFireAF, gun.showEfxFireAF);
@@ -265,6 +271,10 @@ void GunController::ExpiredTryGun() {
 }
 
 void GunController::ThunderSound(bool play) {
+    if (shooter.thunderSound) {
+        shooter.thunderSound(play);
+        return;
+    }
     if (auto& music = GameSeams::Get().music)
         music("bulletThunderSound", play);
 }

@@ -4,9 +4,11 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/Task.h"
 #include "game/data/Records.h"
+#include "game/data/Variable.h"
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -15,12 +17,62 @@ class GameObject;
 class PlayerController;
 class PlayerManager;
 class SphereCollider;
+class Transform;
 
 // The character's weapon set: twenty weapon models, one shown and used; it
 // fires by itself at a visible target.
 class GunController : public Component {
 public:
     inline static GunController* ins = nullptr;
+
+    enum class FiringRoutine {
+        None,
+        Single,
+        Laser,
+        ShortGun,
+        Gatling,
+        Sniper,
+        Flame,
+        Rocket,
+        Katana,
+        Saber,
+        Boxing,
+        Reaper,
+        Thunder
+    };
+    // How a gun id fires: its routine, pooled kind, launch force, shot origin, whether the
+    // muzzle fire shows, and what its holder's interval is multiplied by.
+    struct GunRow {
+        FiringRoutine routine;
+        int kind;
+        float force;
+        GameObject* GunController::*origin;
+        bool showEfxFireAF;
+        float intervalScale = 1.0f;
+    };
+    // The character's own rows.
+    static const GunRow& RowOf(int id);
+
+    // Who holds the weapon set, for the routines: the character's own set leaves every
+    // entry empty and reads its own controller and health; another holder (the allied
+    // gunner) describes where its target, list, sight and sound are and how its timing differs.
+    struct Shooter {
+        std::function<GameObject*()> target;
+        std::function<const std::vector<GameObject*>*()> inRange; // what the chain lightning links
+        std::function<bool()> sight;                              // a clear line to the target
+        std::function<bool()> down;                               // fire is held while true
+        std::function<void(bool play)> thunderSound;
+        Transform* body = nullptr; // who turns and where aim is taken from; the holder when null
+        bool coolDownGate = true;
+        double blastShown = 0.5;
+        double swingShown = 0.2;
+        // Single shots turn the holder at once towards the target, offset as the bomb throw is.
+        bool turnWithEachShot = false;
+        const char* damageLevel = Variable::LevelDamageCurrent;
+        const char* fireRateLevel = Variable::LevelFireRateCurrent;
+        const GunRow& (*rowOf)(int id) = &GunController::RowOf;
+    };
+    Shooter shooter;
 
     int indexOfGun = 1;
     GunStatsData gunStats;
@@ -30,6 +82,8 @@ public:
     float damageAdd = 0.0f;
     float fireRateAdd = 0.0f;
     float fireRateGun = 0.3f;
+    // The damage per hit of the engagement running, or of the last one.
+    float damage = 0.0f;
     bool canShoot = true;
     bool countDownShoot = true;
     bool isEquipBomb = false;
@@ -89,42 +143,26 @@ public:
     // Ids 1 to 20; any other id has no model and no firing routine.
     static constexpr int kGunCount = 20;
 
-private:
-    enum class FiringRoutine {
-        None,
-        Single,
-        Laser,
-        ShortGun,
-        Gatling,
-        Sniper,
-        Flame,
-        Rocket,
-        Katana,
-        Saber,
-        Boxing,
-        Reaper,
-        Thunder
-    };
-    struct GunRow {
-        FiringRoutine routine;
-        int kind;
-        float force;
-        GameObject* GunController::*origin;
-        bool showEfxFireAF;
-    };
-    static const GunRow& RowOf(int id);
-
-    Task<> StartUp();
-    void Shoot();
-    void ShowModelOf(int id);
-    void SetRange(const GunStatsData& row);
-    GameObject* Target() const;
-    glm::vec3 Character() const;
-    void FaceHorizontally(const glm::vec3& target);
-    void StartCoolDown();
     // Ends whatever the held gun is doing: its routines, and every volume and effect
     // they may have left shown, since a stopped routine never reaches its own clean-up.
     void StopGun();
+
+protected:
+    // The per-frame rule: start an engagement while a visible target exists, end it otherwise.
+    void Shoot();
+    void ShowModelOf(int id);
+    void SetRange(const GunStatsData& row);
+
+private:
+    Task<> StartUp();
+    GameObject* Target() const;
+    bool CanSee();
+    Transform& Body() const;
+    glm::vec3 Character() const;
+    void FaceHorizontally(const glm::vec3& target);
+    // Turns at once towards the target offset by r, as the bomb throw does.
+    void FaceWithOffset(float x, float z, const glm::vec3& r);
+    void StartCoolDown();
     GameObject* TakeShot(int kind, GameObject* origin, const glm::vec3& target);
     void PushTowards(GameObject* shot, const glm::vec3& aim, float force, bool level = false);
     // The shared shape of the aimed shots: face the point, take a shot of `kind`, arm it and push it off.

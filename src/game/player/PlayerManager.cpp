@@ -133,15 +133,20 @@ Routine PlayerManager::UpdateHpBar() {
 
 void PlayerManager::CheckHpCurrent() {
     if (hpImage) DrawBar(hp > 0.0f ? hpCurrent / hp : 0.0f);
-    for (GameObject* mark : listHpDivider)
-        if (mark) scene()->Destroy(mark);
-    listHpDivider.clear();
+    RebuildHpDividers(*scene(), hpImage, dividerTemplate, listHpDivider, hp);
+}
+
+void RebuildHpDividers(Scene& scene, GameObject* hpImage, const Template& divider, std::vector<GameObject*>& marks,
+                       float hp) {
+    for (GameObject* mark : marks)
+        if (mark) scene.Destroy(mark);
+    marks.clear();
     if (!hpImage || hp - 1.0f <= 0.0f) return;
     for (int k = 1; hp - 1.0f > static_cast<float>(k - 1); ++k) {
-        GameObject* mark = dividerTemplate.Instantiate(*scene(), hpImage);
+        GameObject* mark = divider.Instantiate(scene, hpImage);
         mark->transform.localPosition = glm::vec3(-static_cast<float>(k) / hp, 0.0f, 0.0f);
         mark->SetActive(true);
-        listHpDivider.push_back(mark);
+        marks.push_back(mark);
     }
 }
 

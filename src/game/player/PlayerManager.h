@@ -17,6 +17,10 @@ class GameObject;
 class GunController;
 class PlayerController;
 
+// One mark per point of health on a bar of `hp` points, replacing the marks it drew before.
+void RebuildHpDividers(Scene& scene, GameObject* hpImage, const Template& divider, std::vector<GameObject*>& marks,
+                       float hp);
+
 // The character's health and its bar, damage intake, target choice, stats,
 // death, revive and end of stage.
 class PlayerManager : public Component {

@@ -234,6 +234,10 @@ GameObject* GunModel(GameObject& models, int id) {
 } // namespace
 
 void AssembleWeaponSet(GameObject& player) {
+    AssembleWeaponSet(player, [](GameObject& holder) { return holder.AddComponent<GunController>(); });
+}
+
+GunController* AssembleWeaponSet(GameObject& player, const std::function<GunController*(GameObject&)>& addGun) {
     Scene& scene = *player.scene();
     Layers::ApplyWeaponLayerMatrix(PhysicsWorld::Of(scene));
     player.layer = Layers::Player;
@@ -255,7 +259,7 @@ void AssembleWeaponSet(GameObject& player) {
         ->AddComponent<MeshRenderer>(Primitive::Cylinder, MakeMaterial("ThrowerValve", {0.3f, 0.3f, 0.32f, 1}))
         ->size = {0.07f, 0.06f, 0.07f};
 
-    auto* gc = player.AddComponent<GunController>();
+    GunController* gc = addGun(player);
     gc->listGun = guns;
     gc->ThrowerTank = tank;
     gc->rangeGun = range;
@@ -317,6 +321,7 @@ void AssembleWeaponSet(GameObject& player) {
     saber->AddComponent<LightSaber>();
     gc->LightSaberRange = saber;
     gc->efxLightSaber = Effect(player, "efxLightSaber", {0.0f, 1.0f, 1.0f}, {0.3f, 1.0f, 0.4f, 1}, false);
+    return gc;
 }
 
 } // namespace fw

@@ -10,6 +10,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/visual/Visual.h"
+#include "game/ally/AllyAssembly.h"
 #include "game/base/BaseTower.h"
 #include "game/base/DataManager.h"
 #include "game/base/Door.h"
@@ -286,6 +287,16 @@ glm::vec3 AnchorOr(const WorldSpec& w, const std::string& kind, glm::vec3 def) {
     return def;
 }
 
+// A missing anchor puts what it places at the character's start.
+glm::vec3 AnchorOrLogged(const WorldSpec& w, const std::string& kind, glm::vec3 start) {
+    for (const AnchorSpec& a : w.anchors)
+        if (a.kind == kind)
+            return a.at;
+    Log::Error("GamePlay: world " + std::to_string(w.world) + " has no anchor " + kind +
+               "; placed at the character");
+    return start;
+}
+
 } // namespace
 
 void BuildGamePlay(Scene& scene) {
@@ -364,6 +375,10 @@ void BuildGamePlay(Scene& scene) {
         Child(scene, anchors, a.kind, a.at);
 
     AddPlayer(scene, gm, rig, start);
+
+    AllySpec allies{shared->allyHp, shared->allyRange, shared->droneRange};
+    AssembleAllies(scene, allies, AnchorOrLogged(world, "AllyStart", start),
+                   AnchorOrLogged(world, "DroneStart", start));
 
     if (UIManager* hud = BuildGamePlayHud(scene))
         AddTimeCountDown(scene, *hud);

@@ -98,6 +98,12 @@ std::optional<GamePlaySpec> LoadGamePlaySpec(const std::string& address, std::st
         spec.gemToFixAll = Num(*j, "gemToFixAll", spec.gemToFixAll);
         if (auto it = j->find("poolEnemy"); it != j->end())
             spec.enemyAmounts = it->at("amounts").get<std::vector<int>>();
+        if (auto it = j->find("ally"); it != j->end()) {
+            spec.allyHp = Num(*it, "hp", spec.allyHp);
+            spec.allyRange = Num(*it, "range", spec.allyRange);
+        }
+        if (auto it = j->find("drone"); it != j->end())
+            spec.droneRange = Num(*it, "range", spec.droneRange);
         return spec;
     } catch (const std::exception& e) {
         if (error)

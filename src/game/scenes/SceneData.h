@@ -68,6 +68,9 @@ struct GamePlaySpec {
     float repairSpotDistance = 1.6f;
     float gemToFixAll = 20.0f;
     std::vector<int> enemyAmounts;
+    float allyHp = 3.0f;
+    float allyRange = 6.0f;
+    float droneRange = 7.0f;
 };
 
 // The description of a mode scene ("ModeSurvivor", "ModeArena"): a walled field, the

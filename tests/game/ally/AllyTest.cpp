@@ -1,0 +1,380 @@
+// The allied gunner and the drone in the GamePlay scene of a throwaway save.
+#include "../stage/GamePlayFixture.h"
+
+#include "engine/core/Inspect.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/random/Random.h"
+#include "game/ally/AIGunController.h"
+#include "game/ally/AIManager.h"
+#include "game/ally/AIMove.h"
+#include "game/ally/AISkinManager.h"
+#include "game/ally/BotManager.h"
+#include "game/ally/Drone.h"
+#include "game/data/Layers.h"
+#include "game/data/ObjectPool.h"
+#include "game/data/Tables.h"
+#include "game/enemy/EnemyComponent.h"
+#include "game/player/GunController.h"
+#include "game/player/PlayerManager.h"
+
+#include <set>
+
+namespace {
+
+using fw::PlayerPrefs;
+namespace V = fw::Variable;
+
+class AllyTest : public GamePlayTest {
+protected:
+    void SetUp() override {
+        GamePlayTest::SetUp();
+        fw::GameSeams::Get().showAddAIBtn = [this] { ++hireButtons; };
+    }
+
+    void Start(int stage, int isAddAI = 0, int timeAI = 0, int isAddDrone = 0) {
+        PlayerPrefs::SetInt(V::StageCurrentPlaypref, stage);
+        PlayerPrefs::SetInt(V::IsAddAI, isAddAI);
+        PlayerPrefs::SetInt(V::TimeAI, timeAI);
+        PlayerPrefs::SetInt(V::IsAddDrone, isAddDrone);
+        Play();
+    }
+
+    fw::BotManager& bots() { return *fw::BotManager::ins; }
+    fw::AIManager& ally() { return *bots()._aiManager; }
+    fw::AIGunController& allyGun() { return *ally()._aiGunController; }
+    fw::DroneController& drone() { return *bots()._droneController; }
+    fw::GameObject* player() { return fw::GameManager::ins->Player; }
+    bool AllyShown() { return bots().AI->activeSelf(); }
+
+    void WinStage() {
+        spawner().AmountEnemy = 1;
+        spawner().CheckEnemyCount();
+        harness->Frames(3);
+    }
+
+    // An enemy stand-in as the pool makes them: tagged, on the enemy layer, a capsule trigger.
+    fw::EnemyComponent* Enemy(glm::vec3 at, float hp = 100000.0f) {
+        fw::GameObject* e = fw::SceneManager::GetActiveScene().CreateObject("TestEnemy");
+        e->tag = V::TagEnemy;
+        e->layer = fw::Layers::Enemy;
+        e->transform.SetPosition(at);
+        auto* body = e->AddComponent<fw::Rigidbody>();
+        body->useGravity = false;
+        body->isKinematic = true;
+        auto* volume = e->AddComponent<fw::CapsuleCollider>();
+        volume->isTrigger = true;
+        volume->radius = 0.4f;
+        volume->height = 1.8f;
+        volume->center = {0.0f, 0.9f, 0.0f};
+        auto* enemy = e->AddComponent<fw::EnemyComponent>();
+        enemy->hp = hp;
+        enemy->hpCurent = hp;
+        return enemy;
+    }
+
+    // The pooled shots of a kind that became active during `frames` frames.
+    int ShotsDuring(int kind, int frames) {
+        auto& list = fw::ObjectPool::ins->pooledObjectsListLists[kind].pooledObjectsList;
+        std::set<fw::GameObject*> was;
+        for (fw::GameObject* o : list)
+            if (o->activeSelf()) was.insert(o);
+        int fired = 0;
+        for (int i = 0; i < frames; ++i) {
+            harness->Frame();
+            std::set<fw::GameObject*> now;
+            for (fw::GameObject* o : list)
+                if (o->activeSelf()) now.insert(o);
+            for (fw::GameObject* o : now)
+                if (!was.count(o)) ++fired;
+            was = now;
+        }
+        return fired;
+    }
+
+    int hireButtons = 0;
+};
+
+struct HireCase {
+    int stage, isAddAI, timeAI;
+    bool shown;
+    int isAddAIAfter, timeAIAfter, buttons;
+};
+
+TEST_F(AllyTest, AStageStartBringsARunningHireBackFromStageSevenAndReopensAHireThatHadEnded) {
+    const HireCase cases[] = {
+        {6, 1, 0, false, 1, 0, 0}, // stage 6 keeps the hire stored but brings nobody
+        {7, 1, 0, true, 1, 0, 0},  {10, 1, 1, true, 1, 1, 0}, {11, 0, 0, false, 0, 0, 0},
+        // Stopped between the count and the reset: an ended hire, not one locked in for good.
+        {9, 1, 2, false, 0, 0, 1},
+    };
+    for (const HireCase& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " IsAddAI " + std::to_string(c.isAddAI) + " TimeAI " +
+                     std::to_string(c.timeAI));
+        TearDown();
+        SetUp();
+        Start(c.stage, c.isAddAI, c.timeAI);
+        harness->Frames(2);
+        EXPECT_EQ(AllyShown(), c.shown);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddAI), c.isAddAIAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::TimeAI), c.timeAIAfter);
+        EXPECT_EQ(hireButtons, c.buttons);
+    }
+}
+
+TEST_F(AllyTest, AHireFromStageNineLastsTwoWonStagesAndALostStageDoesNotCount) {
+    Start(9);
+    PlayerPrefs::SetInt(V::IsAddAI, 1);
+    PlayerPrefs::SetInt(V::TimeAI, 0);
+    bots().AddAI();
+    harness->Frames(2);
+    ASSERT_TRUE(AllyShown());
+    WinStage();
+    EXPECT_EQ(PlayerPrefs::GetInt(V::TimeAI), 1);
+    EXPECT_TRUE(AllyShown());
+
+    // Stage 10, lost and replayed: the scene loads again and the ally is back.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Play();
+        harness->Frames(2);
+        ASSERT_EQ(PlayerPrefs::GetInt(V::StageCurrentPlaypref), 10);
+        EXPECT_TRUE(AllyShown()) << "attempt " << attempt;
+    }
+    WinStage();
+    EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddAI), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::TimeAI), 0);
+    EXPECT_EQ(hireButtons, 1);
+    EXPECT_FALSE(ally().Model->activeSelf()) << "the figure goes at once";
+    harness->RunSeconds(0.4);
+    EXPECT_FALSE(AllyShown());
+
+    Play();
+    harness->Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::StageCurrentPlaypref), 11);
+    EXPECT_FALSE(AllyShown());
+}
+
+TEST_F(AllyTest, ThreePointsSurviveTwoTouchesThreeSecondsApartAndLeaveAtTheThird) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    ASSERT_EQ(ally().hp, 3.0f);
+    auto& hurt = fw::GameSeams::Get().hurtAIBot;
+    ASSERT_TRUE(hurt);
+    PlayerPrefs::SetInt(V::IsAddAI, 1);
+    hurt(bots().AI);
+    hurt(bots().AI); // inside the two seconds: dropped
+    EXPECT_EQ(ally().hpCurrent, 2.0f);
+    harness->RunSeconds(3.0);
+    // A body contact: an enemy walking into the ally.
+    Enemy(bots().AI->transform.position());
+    harness->Frames(3);
+    EXPECT_EQ(ally().hpCurrent, 1.0f);
+    EXPECT_FALSE(ally().isDie);
+    harness->RunSeconds(3.0);
+    hurt(bots().AI);
+    EXPECT_TRUE(ally().isDie);
+    EXPECT_EQ(ally().hpCurrent, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddAI), 0);
+    EXPECT_FALSE(ally().Model->activeSelf());
+    EXPECT_TRUE(AllyShown()) << "the object stays for its leave";
+    harness->RunSeconds(0.4);
+    EXPECT_FALSE(AllyShown());
+    hurt(bots().AI); // after it has gone: ignored
+    EXPECT_EQ(ally().hpCurrent, 0.0f);
+}
+
+TEST_F(AllyTest, AnAllyReHiredAfterDyingInItsCoolDownTakesHitsAgain) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    ally().hpCurrent = 1.0f;
+    ally().CheckHp();
+    ASSERT_TRUE(ally().isDie);
+    harness->RunSeconds(1.0);
+    ASSERT_FALSE(AllyShown());
+    bots().AddAI();
+    harness->Frames(2);
+    EXPECT_TRUE(ally().canDamage);
+    ally().CheckHp();
+    EXPECT_EQ(ally().hpCurrent, ally().hp - 1.0f);
+}
+
+TEST_F(AllyTest, AHireInsideTheLeaveKeepsTheAlly) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    ally().SetActiveFasle();
+    harness->RunSeconds(0.1);
+    bots().AddAI();
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_TRUE(ally().Model->activeSelf());
+    EXPECT_FALSE(ally().isDie);
+}
+
+TEST_F(AllyTest, TheStartDrawsGunsOneToNineteenAndSkinsOneToTwelve) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    std::set<int> guns, skins;
+    for (uint64_t seed = 1; seed <= 600; ++seed) {
+        fw::Random::InitState(seed);
+        ally().StartInit();
+        guns.insert(allyGun().indexOfGun);
+        skins.insert(bots().AI->GetComponent<fw::AISkinManager>()->idSKin);
+    }
+    EXPECT_EQ(guns.size(), 19u);
+    EXPECT_EQ(*guns.begin(), 1);
+    EXPECT_EQ(*guns.rbegin(), 19) << "gun 20 is never drawn";
+    EXPECT_EQ(skins.size(), 12u);
+    EXPECT_EQ(*skins.begin(), 1);
+    EXPECT_EQ(*skins.rbegin(), 12);
+}
+
+struct LevelCase {
+    int gun, damageLevel, fireRateLevel;
+    float scale;
+};
+
+TEST_F(AllyTest, TheAllysLevelsAndTheGunsMultiplierSetEachEngagement) {
+    const LevelCase cases[] = {{1, 1, 1, 1.0f}, {1, 3, 4, 1.0f}, {8, 1, 1, 0.2f},
+                               {14, 2, 1, 2.0f}, {18, 1, 2, 2.0f}, {10, 5, 1, 1.0f}};
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE("gun " + std::to_string(c.gun) + " levels " + std::to_string(c.damageLevel) + "/" +
+                     std::to_string(c.fireRateLevel));
+        TearDown();
+        SetUp();
+        PlayerPrefs::SetInt(V::LevelDamageAICurrent, c.damageLevel);
+        PlayerPrefs::SetInt(V::LevelFireRateAICurrent, c.fireRateLevel);
+        // The character's own levels and skin never reach the ally.
+        PlayerPrefs::SetInt(V::LevelDamageCurrent, 7);
+        PlayerPrefs::SetInt(V::LevelFireRateCurrent, 7);
+        Start(9);
+        bots().AddAI();
+        harness->Frames(2);
+        allyGun().SetGun(c.gun);
+        harness->Frames(2);
+        const fw::GunStatsData row = allyGun().gunStats;
+        ASSERT_EQ(row.id, c.gun);
+        Enemy(bots().AI->transform.position() + glm::vec3(0.0f, 0.0f, 2.0f));
+        harness->Frames(10);
+        ASSERT_FALSE(allyGun().canShoot) << "engaged";
+        float damage = c.gun == 10 ? 1.0f : row.damage + static_cast<float>(c.damageLevel - 1);
+        float interval = (0.3f - 0.015f * (row.fireRate + static_cast<float>(c.fireRateLevel - 1))) * c.scale;
+        EXPECT_FLOAT_EQ(allyGun().damage, damage);
+        EXPECT_NEAR(allyGun().fireRateGun, interval, 1e-5f);
+    }
+}
+
+TEST_F(AllyTest, TheMissilePodFiresFiveTimesTheCharactersRate) {
+    PlayerPrefs::SetInt(V::IdGunCurrent, 2); // the laser takes no shot from the pool
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    allyGun().SetGun(8);
+    harness->Frames(2);
+    float characterInterval = 0.3f - 0.015f * allyGun().gunStats.fireRate;
+    Enemy(bots().AI->transform.position() + glm::vec3(0.0f, 0.0f, 2.0f));
+    harness->Frames(10);
+    ASSERT_NEAR(allyGun().fireRateGun * 5.0f, characterInterval, 1e-5f);
+    int shots = ShotsDuring(0, 120);
+    float expected = 2.0f / std::max(allyGun().fireRateGun, 1.0f / 60.0f);
+    EXPECT_NEAR(static_cast<float>(shots), expected, expected * 0.15f + 1.0f);
+}
+
+TEST_F(AllyTest, WithTheCharacterDeadTheAllyFollowsButNeitherShootsNorTurns) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    allyGun().SetGun(1);
+    harness->Frames(2);
+    fw::PlayerManager::ins->isDie = true;
+    fw::GameObject* ai = bots().AI;
+    glm::quat facing = ai->transform.rotation();
+    Enemy(ai->transform.position() + glm::vec3(2.0f, 0.0f, 0.0f));
+    glm::vec3 away = player()->transform.position() + glm::vec3(0.0f, 0.0f, 3.0f);
+    player()->transform.SetPosition(away);
+    int shots = ShotsDuring(0, 30);
+    EXPECT_TRUE(bots().AI->GetComponent<fw::AIMove>()->enemyMinDistance) << "it has a target";
+    EXPECT_EQ(shots, 0);
+    EXPECT_TRUE(allyGun().canShoot);
+    auto* agent = ai->GetComponent<fw::NavMeshAgent>();
+    EXPECT_NEAR(glm::length(agent->destination() - away), 0.0f, 1e-4f);
+    // Only the walk turns it now, never towards the enemy on its right.
+    glm::vec3 forward = ai->transform.rotation() * glm::vec3(0, 0, 1);
+    glm::vec3 before = facing * glm::vec3(0, 0, 1);
+    EXPECT_LT(forward.x, 0.5f) << before.x;
+
+    fw::PlayerManager::ins->isDie = false;
+    EXPECT_GT(ShotsDuring(0, 30), 0);
+}
+
+TEST_F(AllyTest, TheDroneRisesTwoAboveTheCharacterInASecondAndIsThereNextStage) {
+    Start(11);
+    harness->Frames(2);
+    ASSERT_FALSE(bots().Drone->activeSelf());
+    bots().AddDrone();
+    EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddDrone), 1) << "stored at once";
+    EXPECT_FALSE(drone().startFollow);
+    glm::vec3 top = player()->transform.position() + glm::vec3(0.0f, 2.0f, 0.0f);
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(drone().startFollow);
+    // The agent that takes over stands on the navmesh, a little above the ground.
+    EXPECT_NEAR(glm::length(drone().model->transform.position() - top), 0.0f, 0.15f);
+    harness->RunSeconds(0.5);
+    EXPECT_NEAR(drone().model->transform.position().y, top.y, 0.1f) << "the agent does not ground it";
+
+    Play();
+    harness->Frames(3);
+    EXPECT_TRUE(bots().Drone->activeSelf());
+}
+
+TEST_F(AllyTest, TheDroneFiresAboutSevenShotsOfEightASecondAndWaitsForAnEmptyListAfterARevive) {
+    Start(12, 0, 0, 1);
+    // The character holds its fire, so every point the enemy loses is the drone's.
+    fw::GunController::ins->SetEnabled(false);
+    harness->RunSeconds(1.5);
+    glm::vec3 at = drone().transform().position() + glm::vec3(3.0f, 0.0f, 0.0f);
+    fw::EnemyComponent* enemy = Enemy(at);
+    harness->Frames(5);
+    int before = drone().shots;
+    harness->RunSeconds(3.0);
+    int shots = drone().shots - before;
+    EXPECT_GE(shots, 19);
+    EXPECT_LE(shots, 21);
+    float lost = enemy->hp - enemy->hpCurent;
+    EXPECT_GT(lost, 0.0f);
+    EXPECT_FLOAT_EQ(std::fmod(lost, 8.0f), 0.0f);
+
+    fw::PlayerManager::ins->isDie = true;
+    harness->RunSeconds(0.5);
+    fw::PlayerManager::ins->isDie = false;
+    before = drone().shots;
+    harness->RunSeconds(1.0);
+    EXPECT_EQ(drone().shots, before) << "silent while its list never emptied";
+    EXPECT_FALSE(drone().canShoot);
+
+    enemy->gameObject()->SetActive(false);
+    harness->Frames(5);
+    EXPECT_TRUE(drone().canShoot);
+    Enemy(at);
+    harness->RunSeconds(1.0);
+    EXPECT_GT(drone().shots, before);
+}
+
+TEST_F(AllyTest, ScenariosReadTheAllyAndTheDroneWhileTheyAreHidden) {
+    Start(9);
+    harness->Frames(2);
+    EXPECT_EQ(fw::Inspect::ReadField("AIManager.hp"), 3.0f);
+    EXPECT_EQ(fw::Inspect::ReadField("DroneController.startFollow"), false);
+    EXPECT_EQ(fw::Inspect::ReadField("GameManager.enemiesOfDrone"), 0);
+    ASSERT_TRUE(fw::Inspect::Call("BotManager.AddAI"));
+    harness->Frames(2);
+    EXPECT_EQ(fw::Inspect::ReadField("AIGunController.indexOfGun"), allyGun().indexOfGun);
+    ASSERT_TRUE(fw::Inspect::Call("AIManager.CheckHp"));
+    EXPECT_EQ(fw::Inspect::ReadField("AIManager.hpCurrent"), 2.0f);
+}
+
+} // namespace
