@@ -44,8 +44,12 @@ public:
     TaskFrame();
     // The compiler hands a member coroutine's object first. Some compilers
     // deduce it as a reference type, hence the remove_cvref.
+    // A lambda coroutine hands its own closure first, still incomplete there, so
+    // completeness is asked before the base (is_base_of of an incomplete class is
+    // ill-formed, not false).
     template <class Owner, class... Args>
-        requires std::is_base_of_v<Component, std::remove_cvref_t<Owner>>
+        requires(requires { sizeof(std::remove_cvref_t<Owner>); } &&
+                 std::is_base_of_v<Component, std::remove_cvref_t<Owner>>)
     explicit TaskFrame(Owner& owner, Args&...) : TaskFrame() {
         Adopt(static_cast<Component*>(std::addressof(owner)));
     }

@@ -83,6 +83,17 @@ TEST_F(EngineTest, RunUntilDonePumpsWithoutFrames) {
     EXPECT_FALSE(RunUntilDone(never.GetTask(), 5));
 }
 
+// A lambda may be a task coroutine: its closure, handed to the promise first, is
+// no component and owns nothing, so the task runs as a free one.
+TEST_F(EngineTest, ALambdaTaskRunsLikeAFreeOne) {
+    TaskCompletionSource<int> source;
+    int factor = 3;
+    auto t = [&factor](Task<int> in) -> Task<int> { co_return factor * co_await in; }(source.GetTask());
+    source.SetResult(7);
+    ASSERT_TRUE(RunUntilDone(t));
+    EXPECT_EQ(t.Result(), 21);
+}
+
 // Counts the locals of waiting coroutines that are still alive.
 int liveLocals = 0;
 int resumedAfterTheEnd = 0;
