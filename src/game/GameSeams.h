@@ -72,6 +72,9 @@ struct GameSeams {
     std::function<void(bool)> showBtnInvetory;
     std::function<void()> showBtnMission;
     std::function<void()> endTurn;
+    // The spawner could not start the stage it was asked for (a table it cannot play, no rows,
+    // no spawn point): the HUD leaves its playing state so the player is not left without a way on.
+    std::function<void()> stageNotStarted;
     std::function<void(int stage)> showEfxVictory;
     std::function<void()> showAddAIBtn;
     std::function<void()> showBtnPlayBoss;

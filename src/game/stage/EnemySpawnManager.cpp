@@ -82,6 +82,11 @@ void EnemySpawnManager::RemoveSpawnPoint(SpawnEnemy* point) {
     std::erase(listSpawnEnemy, point);
 }
 
+void EnemySpawnManager::NotStarted() {
+    if (auto& seams = GameSeams::Get(); seams.stageNotStarted)
+        seams.stageNotStarted();
+}
+
 Task<> EnemySpawnManager::StartStage() {
     Ref<EnemySpawnManager> self(this);
     int s = PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 1);
@@ -89,6 +94,7 @@ Task<> EnemySpawnManager::StartStage() {
     // refused here, before anything of the stage has begun.
     if (std::string problem = co_await FirstUnplayableTable(); !problem.empty()) {
         Log::Error("EnemySpawnManager: stage " + std::to_string(s) + " not started: " + problem);
+        NotStarted();
         co_return;
     }
     if (!self)
@@ -99,16 +105,19 @@ Task<> EnemySpawnManager::StartStage() {
         rows = co_await SpawnLogic::GetListData(s);
     } catch (const TaskError& e) {
         Log::Error(std::string("EnemySpawnManager: the wave table did not load: ") + e.what());
+        NotStarted();
         co_return;
     }
     if (!self)
         co_return;
     if (rows.empty()) {
         Log::Error("EnemySpawnManager: stage " + std::to_string(s) + " has no wave rows; nothing spawns");
+        NotStarted();
         co_return;
     }
     if (listSpawnEnemy.empty()) {
         Log::Error("EnemySpawnManager: no spawn point in play; stage " + std::to_string(s) + " cannot start");
+        NotStarted();
         co_return;
     }
     for (const SpawnLogicData& row : rows) {

@@ -33,6 +33,8 @@ public:
     static std::vector<int> SplitRow(int amount, int points);
 
 private:
+    // Tells the HUD that the stage it started is not coming.
+    static void NotStarted();
     Routine SpawnCor(SpawnEnemy* point, SpawnLogicData row, int count);
     // Whether the enemy pool can make that kind; a row of a kind it cannot make is left out.
     static bool CanSpawnKind(int kind);

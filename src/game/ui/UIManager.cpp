@@ -159,6 +159,7 @@ void UIManager::FillSeams() {
     Fill(s.showBtnInvetory, [this](bool show) { ShowBtnInvetory(show); });
     Fill(s.showBtnMission, [this] { ShowBtnMission(); });
     Fill(s.endTurn, [this] { EndTurn(); });
+    Fill(s.stageNotStarted, [this] { StageNotStarted(); });
     Fill(s.showEfxVictory, [this](int stage) { ShowEfxVictory(stage); });
     Fill(s.showAddAIBtn, [this] { ShowAddAIBtn(); });
     Fill(s.showBtnPlayBoss, [this] { ShowBtnPlayBoss(); });
@@ -369,6 +370,31 @@ Routine UIManager::StartStageCor() {
 Routine UIManager::PlaySoundCor() {
     co_await Wait(kInStageMusicDelay);
     PlayTrack(kPlaySound, true);
+}
+
+void UIManager::StageNotStarted() {
+    if (On(Variable::IsMusic)) {
+        PlayTrack(kBeforePlaySound, true);
+        PlayTrack(kPlaySound, false);
+        PlayTrack(kPlayBossSound, false);
+        PlayTrack(kIntroSound, false);
+        StopRoutine(soundPlay);
+    }
+    stateCurrent = 0;
+    SetActive(tryGunPanel, false);
+    int s = StageCurrent();
+    if (s >= 3)
+        Activate(btnInventory);
+    if (s >= 6)
+        Activate(btnMission);
+    if (s >= 9)
+        Activate(btnPlaySurvival);
+    if (s >= 15)
+        Activate(btnPlayArena);
+    if (TowerManager::ins)
+        TowerManager::ins->EndTurn();
+    ShowBtnPlay();
+    ShowNoti("This stage cannot start");
 }
 
 void UIManager::EndTurn() {

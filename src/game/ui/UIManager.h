@@ -156,6 +156,8 @@ public:
 
     void StartStage();
     void EndTurn();
+    // The stage the play button asked for did not start: back to the state before it was pressed.
+    void StageNotStarted();
     void ShowBtnPlay();
     void ShowBtnPlayBoss();
     void ShowBtnInvetory(bool isShow);

@@ -2,7 +2,11 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/data/Tables.h"
+#include "game/testing/ScenarioHooks.h"
+#include "game/ui/UIManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +61,26 @@ TEST_F(StageTablesTest, AStageOnATableValueTheGameCannotPlayIsNotStartedAndTheLo
     EXPECT_EQ(spawner().AmountEnemy, 0);
     for (auto* p : spawner().listSpawnEnemy)
         EXPECT_TRUE(p->listEnemy.empty());
+}
+
+// Pressed from the HUD, a refused stage gives the play button back and says so, rather
+// than leaving the HUD in a stage that never comes.
+TEST_F(StageTablesTest, APlayPressOnATableTheGameCannotPlayLeavesTheHudReadyToPlay) {
+    Edit("GunStats", R"("range":\s*[0-9.]+)", R"("range": 1e15)");
+    GamePlayTest::SetUp();
+    Play();
+    ASSERT_NE(fw::UIManager::ins, nullptr);
+    fw::Canvas* hud = fw::UIManager::ins->UI;
+    ASSERT_TRUE(fw::ScenarioHooks::Get().pressButton("btnPlay"));
+    harness->RunSeconds(0.5);
+    ASSERT_FALSE(hud->Find("btnPlay")->activeInHierarchy()) << "the press starts the stage's lead-in";
+    harness->RunSeconds(2.5);
+    EXPECT_EQ(spawner().AmountEnemy, 0);
+    EXPECT_TRUE(hud->Find("btnPlay")->activeInHierarchy());
+    EXPECT_EQ(fw::UIManager::ins->stateCurrent, 0);
+    auto* noti = dynamic_cast<fw::Text*>(hud->Find("notiText"));
+    ASSERT_NE(noti, nullptr);
+    EXPECT_EQ(noti->text, "This stage cannot start");
 }
 
 TEST_F(StageTablesTest, WithTheValueMendedTheSameSceneStartsItsStage) {
