@@ -33,7 +33,9 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/MapManager.h"
 #include "game/stage/SpawnEnemy.h"
+#include "game/economy/MissionPanel.h"
 #include "game/ui/GamePlayHud.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
 
@@ -390,7 +392,8 @@ void BuildGamePlay(Scene& scene) {
     gm->Player = player;
     rig->SetTarget(player);
 
-    BuildGamePlayHud(scene);
+    UIManager* hud = BuildGamePlayHud(scene);
+    BuildMissionPanel(scene, *hud);
 }
 
 } // namespace fw
