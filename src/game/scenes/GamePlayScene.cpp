@@ -35,6 +35,7 @@
 #include "game/stage/SpawnEnemy.h"
 #include "game/economy/MissionPanel.h"
 #include "game/ui/GamePlayHud.h"
+#include "game/ui/TutManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
@@ -394,6 +395,8 @@ void BuildGamePlay(Scene& scene) {
 
     UIManager* hud = BuildGamePlayHud(scene);
     BuildMissionPanel(scene, *hud);
+    // After the HUD, so that the tutorial's start hides the play button after the HUD's start.
+    BuildTutorial(scene, *hud);
 }
 
 } // namespace fw
