@@ -67,6 +67,12 @@ const std::vector<const char*>& TutManager::FinishedKeys() {
     return keys;
 }
 
+void TutManager::StoreFinished() {
+    for (const char* key : FinishedKeys())
+        PlayerPrefs::SetInt(key, 1);
+    PlayerPrefs::Save();
+}
+
 void TutManager::Awake() {
     ins = this;
     FillSeams();

@@ -75,6 +75,9 @@ public:
     // The keys of a finished tutorial: a store given these plays on from stage 1 as
     // a player who has done every step.
     static const std::vector<const char*>& FinishedKeys();
+    // Writes them into the store and saves: what tests and tools that press play on a fresh
+    // store take, to start past the tutorial.
+    static void StoreFinished();
 
 private:
     void ShowOverlay(const char* key, UIElement* picture, bool flagNow);
