@@ -19,6 +19,9 @@
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
 #include "game/testing/ScenarioHooks.h"
+#include "game/ui/TutManager.h"
+#include "game/ui/UIManager.h"
+#include "engine/ui/UIElement.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,6 +36,7 @@ constexpr double kPayBudget = 30.0;
 constexpr double kHomeBudget = 20.0;
 constexpr double kPushBudget = 12.0;
 constexpr double kPlayButtonWait = 30.0;
+constexpr int kTutorialFrames = 120;
 constexpr double kStageStartWait = 10.0;
 constexpr double kStageLimit = 600.0;
 // The HUD waits this long after the press before the spawner starts; the
@@ -153,7 +157,34 @@ bool Bot::WalkTo(const glm::vec3& to, float within, double budget) {
     return false;
 }
 
+// The tutorial's steps, as a new player meets them: a first move ends the move step
+// (and brings the repair spots back); a side button lifted under the overlay is pressed,
+// and the panel it opens is closed again.
+void Bot::FollowTutorial() {
+    if (!TutManager::ins) return;
+    for (int i = 0; i < kTutorialFrames && TutManager::ins && TutManager::ins->tutMovePanel &&
+                    TutManager::ins->tutMovePanel->activeInHierarchy();
+         ++i)
+        Step(glm::vec2(1.0f, 0.0f));
+    auto& hooks = ScenarioHooks::Get();
+    for (int i = 0; i < kTutorialFrames && TutManager::ins && TutManager::ins->OverlayTaken(); ++i) {
+        Step(glm::vec2(0.0f));
+        UIElement* overlay = UIManager::ins ? UIManager::ins->tut : nullptr;
+        if (!overlay || !overlay->activeInHierarchy() || !hooks.pressButton) continue;
+        for (const char* name : {"btnInventory", "btnMission", "btnFixAll", "btnAddAI"}) {
+            UIElement* lifted = overlay->Find(name);
+            if (!lifted || !lifted->activeInHierarchy()) continue;
+            hooks.pressButton(name);
+            Step(glm::vec2(0.0f));
+            break;
+        }
+        for (const char* close : {"btnHideInvetory", "btnCloseMission"}) hooks.pressButton(close);
+    }
+    Idle(0.5);
+}
+
 void Bot::PrepareBase() {
+    FollowTutorial();
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
     WalkTo(home_, 0.5f, kHomeBudget);

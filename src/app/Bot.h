@@ -57,6 +57,7 @@ private:
     glm::vec2 SteerTo(const glm::vec3& to, float within, bool* arrived = nullptr);
     bool WalkTo(const glm::vec3& to, float within, double budget);
 
+    void FollowTutorial();
     void PrepareBase();
     void RepairDoors(double budget);
     void PayCheapestWall(double budget);

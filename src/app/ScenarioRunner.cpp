@@ -236,7 +236,15 @@ Step ParseStep(const json& obj, int number) {
     } else if (s.kind == "until" || s.kind == "expect") {
         s.expectations = ParseExpectations(a, number, s.kind.c_str());
     } else if (s.kind == "set") {
-        s.expectations = ParseExpectations(a, number, "set");
+        json prefs = a;
+        if (a.is_object() && a.contains("setting:timeServer")) {
+            const json& answer = a["setting:timeServer"];
+            if (!answer.is_string()) Fail(number, "'setting:timeServer' wants a date text or \"fail\"");
+            s.timeServer = answer.get<std::string>();
+            prefs.erase("setting:timeServer");
+        }
+        if (s.timeServer && prefs.empty()) return s;
+        s.expectations = ParseExpectations(prefs, number, "set");
         for (auto& e : s.expectations) {
             if (e.selector.kind != Selector::Kind::Pref)
                 Fail(number, "'set' writes preferences only, not '" + e.selector.text + "'");
@@ -441,6 +449,7 @@ private:
         } else if (s.kind == "expect") {
             for (auto& e : s.expectations) Check(n, e, Evaluate(e.selector, n));
         } else if (s.kind == "set") {
+            if (s.timeServer) hooks.timeServerAnswer = s.timeServer;
             for (auto& e : s.expectations) PlayerPrefs::Store().Set(e.selector.name, ParsePrefValue(e.value, "", n));
             PlayerPrefs::Save();
         } else if (s.kind == "call") {

@@ -33,6 +33,8 @@ struct ScenarioStep {
     nlohmann::json arg;
     std::vector<ScenarioExpectation> expectations;
     double timeout = 60.0;
+    // `set` of "setting:timeServer": what the network time answers from the next request on.
+    std::optional<std::string> timeServer;
 };
 
 struct Scenario {

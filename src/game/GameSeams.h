@@ -106,6 +106,12 @@ struct GameSeams {
     std::function<void()> showTutAddAI;
     std::function<void()> hideTutAddAI;
     std::function<bool()> isShowTut;
+    // The weapon upgrade panel's step: shown by ShowUpgradePanel while "tutUpgrade" is 0, ended by the
+    // first weapon damage purchase attempt.
+    std::function<void()> showTutUpgrade;
+    std::function<void()> hideTutUpagrade;
+    // True while an overlay step is on screen or about to be: no other side button is lifted meanwhile.
+    std::function<bool()> tutOverlayTaken;
 
     // Other subsystems.
     std::function<void()> expiredTryGun;      // GunController.ExpiredTryGun

@@ -63,6 +63,8 @@ inline constexpr const char* DailyRewardFree = "DailyRewardFree_"; // + day
 inline constexpr const char* DailyRewardVIP = "DailyRewardVIP_";   // + day
 inline constexpr const char* GunRewardDaily = "GunRewardDaily";
 inline constexpr const char* DayOfYear = "DayOfYear";
+// The year of "DayOfYear", so that a date a year on, or one before it, is told apart.
+inline constexpr const char* YearDailyCheck = "YearDailyCheck";
 inline constexpr const char* DailyMission = "DailyMission_"; // + position, from 0
 inline constexpr const char* Achievement = "achievement_";   // + position, from 0
 

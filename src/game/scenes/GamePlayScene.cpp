@@ -36,7 +36,9 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/MapManager.h"
 #include "game/stage/SpawnEnemy.h"
+#include "game/economy/MissionPanel.h"
 #include "game/ui/GamePlayHud.h"
+#include "game/ui/TutManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
@@ -380,8 +382,13 @@ void BuildGamePlay(Scene& scene) {
     AssembleAllies(scene, allies, AnchorOrLogged(world, "AllyStart", start),
                    AnchorOrLogged(world, "DroneStart", start));
 
-    if (UIManager* hud = BuildGamePlayHud(scene))
+    UIManager* hud = BuildGamePlayHud(scene);
+    if (hud) {
         AddTimeCountDown(scene, *hud);
+        BuildMissionPanel(scene, *hud);
+        // After the HUD, so that the tutorial's start hides the play button after the HUD's start.
+        BuildTutorial(scene, *hud);
+    }
 }
 
 } // namespace fw

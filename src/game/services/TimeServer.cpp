@@ -35,7 +35,7 @@ std::string Reply(int status, const char* reason, const std::string& body) {
 }
 
 // The answer to a complete request head.
-std::string Answer(const std::string& head) {
+std::string Answer(const std::string& head, const std::string& fixed) {
     const std::string line = head.substr(0, head.find("\r\n"));
     const size_t space = line.find(' ');
     const size_t second = line.find(' ', space + 1);
@@ -45,7 +45,7 @@ std::string Answer(const std::string& head) {
     std::string path = line.substr(space + 1, second - space - 1);
     path = path.substr(0, path.find('?'));
     if (path != TimeClient::kPath) return Reply(404, "Not Found", "");
-    return Reply(200, "OK", TimeServer::LocalTimeText());
+    return Reply(200, "OK", fixed.empty() ? TimeServer::LocalTimeText() : fixed);
 }
 
 } // namespace
@@ -58,6 +58,7 @@ struct TimeServer::Impl {
     int wake[2] = {-1, -1};
     std::thread thread;
     std::deque<Connection> connections; // oldest first
+    std::string fixedText;              // set before the thread starts; empty: the real local time
 
     ~Impl() {
         for (int fd : {listener, wake[0], wake[1]})
@@ -82,7 +83,7 @@ struct TimeServer::Impl {
     }
 
     // False once the connection is done with, answered or not.
-    static bool Read(Connection& c) {
+    bool Read(Connection& c) const {
         char buffer[2048];
         for (;;) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
@@ -91,7 +92,7 @@ struct TimeServer::Impl {
             c.request.append(buffer, static_cast<size_t>(n));
             std::string answer;
             if (c.request.find("\r\n\r\n") != std::string::npos)
-                answer = Answer(c.request);
+                answer = Answer(c.request, fixedText);
             else if (c.request.size() > kMaxRequestBytes)
                 answer = Reply(431, "Request Header Fields Too Large", "");
             else
@@ -162,6 +163,10 @@ void TimeServer::Stop() {
     }
     Wait();
     while (!impl_->connections.empty()) impl_->Drop(0);
+}
+
+void TimeServer::AnswerFixed(const CivilDateTime& when) {
+    impl_->fixedText = TimeClient::Format(when);
 }
 
 std::string TimeServer::LocalTimeText() {

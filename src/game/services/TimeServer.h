@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/clock/LocalClock.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -26,6 +28,9 @@ public:
     // Binds the port (0 picks a free one) and starts serving; the bound port, or -1
     // when the port cannot be taken.
     int Start(int port);
+    // Before Start: every answer is this time instead of the real local time, so days can be
+    // walked by restarting the service.
+    void AnswerFixed(const CivilDateTime& when);
     // Blocks until Stop is called from elsewhere (or the process ends).
     void Wait();
     void Stop();

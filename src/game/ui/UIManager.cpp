@@ -454,6 +454,9 @@ bool UIManager::TutorialOnScreen() const {
 bool UIManager::StartSideTutorial(const char* key, Button* button, const std::function<void()>& showStep) {
     if (PlayerPrefs::GetInt(key, 0) != 0 || !showStep)
         return false;
+    // One overlay step at a time: this button's step waits for its next showing.
+    if (auto& taken = GameSeams::Get().tutOverlayTaken; taken && taken())
+        return false;
     SetActive(btnPlay, false);
     if (button && tut)
         button->SetParent(tut, true);
@@ -836,9 +839,6 @@ Task<> UIManager::SelectLevel() {
 
 void UIManager::AddAI() {
     auto& seams = GameSeams::Get();
-    // Without the ally subsystem there is nobody to hire.
-    if (!seams.addAI)
-        return;
     auto hire = [](UIManager& ui) {
         SetActive(ui.btnAddAI, false);
         GameSeams::Get().addAI();
@@ -848,10 +848,15 @@ void UIManager::AddAI() {
     };
     if (TutorialOnScreen()) {
         // The first hire, during its tutorial step, is free.
+        // Its step ends even in a build without allies, so the play button comes back.
         EndSideTutorial(btnAddAI, otherLeftPanel, seams.hideTutAddAI);
-        hire(*this);
+        if (seams.addAI)
+            hire(*this);
         return;
     }
+    // Without the ally subsystem there is nobody to hire.
+    if (!seams.addAI)
+        return;
     if (!seams.showRewardedVideo)
         return;
     seams.showRewardedVideo(
@@ -880,6 +885,8 @@ void UIManager::FixAllDoor() {
 void UIManager::ShowUpgradePanel() {
     SetActive(btnPlay, false);
     Activate(UpgradePanel);
+    if (PlayerPrefs::GetInt(Variable::TutUpgrade, 0) == 0)
+        Call(GameSeams::Get().showTutUpgrade);
 }
 
 void UIManager::HideUpgradePanel() {

@@ -13,13 +13,14 @@
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/SpawnEnemy.h"
+#include "game/ui/TutManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-// The GamePlay scene of a fresh save, loaded headless: set prefs in `prefs`
+// The GamePlay scene of a fresh save past the tutorial, loaded headless: set prefs in `prefs`
 // before Play, then drive it through the harness.
 class GamePlayTest : public ::testing::Test {
 protected:
@@ -27,6 +28,9 @@ protected:
         fw::GameSeams::Reset();
         // The harness reads every table first, as the game has after its first reads.
         harness = std::make_unique<fw::Harness>();
+        // Past the tutorial, so play is pressed and the base used as a returning player does;
+        // the tutorial's own tests start from an empty store.
+        fw::TutManager::StoreFinished();
     }
     void TearDown() override {
         harness.reset();

@@ -623,6 +623,8 @@ TEST_F(HudTest, TheStageSelectorStoresAStageAndEndsQuietlyOnTextThatIsNotOne) {
 
 TEST_F(HudTest, ASideButtonsFirstTutorialLiftsItAboveTheOverlayAndItsPressPutsItBack) {
     Play();
+    // Its step not yet shown; the doubles below stand in for the tutorial.
+    PlayerPrefs::SetInt(V::TutInventory, 0);
     auto& seams = fw::GameSeams::Get();
     bool onScreen = false;
     int shown = 0, hidden = 0;
