@@ -49,12 +49,15 @@ struct GameSeams {
     std::function<void(GameObject* owner)> selectCastleDefence;
     std::function<void(GameObject* owner)> selectTrapBase;
     std::function<void(GameObject* chest)> unlockDrone; // ChestUnlockDrone.UnlockDrone on that object
+    std::function<void()> addDrone;                     // BotManager.AddDrone: the chest hands out the drone
     // Tutorial hints (TutManager).
     std::function<void()> hideTutMove;
     std::function<void()> hideTutRepair;
     std::function<void()> hideTutToUpgradeShop;
     std::function<void()> hideTutUnlockGun;
     std::function<void()> hideTutBuildCastle;
+    std::function<void()> showTutUpgrade;  // the upgrade step, shown while "tutUpgrade" is 0
+    std::function<void()> hideTutUpagrade; // and hidden by the first weapon damage purchase
     // Survival pickups: ModeSurvivorManaager.isExistItemBoomb / isExistItemHealth,
     // ItemSurvival.SetOffItemIndicator and HealthItem.Helath on the given object.
     std::function<void(bool exists)> survivalSetItemBoomb;

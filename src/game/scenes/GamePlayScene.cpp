@@ -28,6 +28,7 @@
 #include "game/economy/EconomyTemplates.h"
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
+#include "game/scenes/DefenceBuilder.h"
 #include "game/scenes/SceneData.h"
 #include "game/stage/EnemySpawnManager.h"
 #include "game/stage/GameManager.h"
@@ -124,6 +125,7 @@ struct Builder {
     const WorldSpec& world;
     Palette pal;
     Template plank;
+    DefenceIds ids{};
 
     void DoorSide(GameObject* side, const DoorSpec& spec, float half) {
         GameObject* v = Child(scene, side, "Door");
@@ -236,7 +238,8 @@ struct Builder {
         particles->color = {1.0f, 0.9f, 0.4f, 1.0f};
         tower->buildBaseEfx = efx;
         for (const AnchorSpec& a : spec.anchors)
-            Child(scene, room, a.kind, a.at);
+            if (!BuildDefenceAnchor(scene, room, a, shared, ids))
+                Child(scene, room, a.kind, a.at);
         return room;
     }
 
@@ -367,6 +370,10 @@ void BuildGamePlay(Scene& scene) {
     GameObject* towerObject = scene.CreateObject("TowerManager");
     auto* towers = towerObject->AddComponent<TowerManager>();
     towers->gemToFixAll = shared->gemToFixAll;
+    DefenceIds idCounts = DefenceIdCounts(worlds);
+    towers->castleIdCount = idCounts.nextTurret;
+    towers->trapIdCount = idCounts.nextTrap;
+    b.ids = FirstDefenceIds(worlds, theme);
     for (int t = 1; t <= static_cast<int>(worlds.size()); ++t) {
         // Only the world in play is furnished; the others keep their place in the child order.
         GameObject* base = Child(scene, towerObject, "Base" + std::to_string(t), glm::vec3(0.0f), t == theme);
@@ -390,6 +397,7 @@ void BuildGamePlay(Scene& scene) {
     gm->Player = player;
     rig->SetTarget(player);
 
+    BuildWorldButtons(scene);
     BuildGamePlayHud(scene);
 }
 
