@@ -243,13 +243,16 @@ Routine CastleDefence::ShootCor(float shotDamage, float interval, float force, G
     double since = Time::time - lastShot_;
     if (since < interval) co_await Wait(interval - since);
     while (!canShoot && !PlayerDead()) {
-        if (Target) ShootOnce(shotDamage, force, muzzle);
+        // The pick is let go for an instant between two picks; a step that wakes in that
+        // instant aims at the enemy the next pick takes, rather than skipping its shot.
+        GameObject* aim = Target ? Target : PickNearest(enemyCanFireList, transform().position());
+        if (aim) ShootOnce(aim, shotDamage, force, muzzle);
         co_await Wait(interval);
     }
 }
 
-void CastleDefence::ShootOnce(float shotDamage, float force, GameObject* muzzle) {
-    glm::vec3 aim = Target->transform.position();
+void CastleDefence::ShootOnce(GameObject* target, float shotDamage, float force, GameObject* muzzle) {
+    glm::vec3 aim = target->transform.position();
     GameObject* gunner = bot ? bot : gameObject();
     glm::vec3 look = Flat(aim - gunner->transform.position());
     if (glm::dot(look, look) > 1e-12f) {

@@ -70,7 +70,7 @@ private:
     Routine ShootCor(float shotDamage, float interval, float force, GameObject* muzzle);
     Routine EfxBuildCor();
     Routine UpgradeAnimCor();
-    void ShootOnce(float shotDamage, float force, GameObject* muzzle);
+    void ShootOnce(GameObject* target, float shotDamage, float force, GameObject* muzzle);
     void Fade(const char* state);
     bool PlayerDead() const;
 
