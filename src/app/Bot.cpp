@@ -183,10 +183,27 @@ void Bot::FollowTutorial() {
     Idle(0.5);
 }
 
+// The upgrade-shop step a built room leads to: walk onto the stand's spot, try the weapon
+// damage level the hint points at (bought or not, the try ends the step), and walk off.
+void Bot::FollowUpgradeShopStep() {
+    TutManager* tut = TutManager::ins;
+    if (!tut || !tut->tutGotoUpgradeShop || !tut->tutGotoUpgradeShop->activeInHierarchy()) return;
+    GameObject* spot = SceneManager::FindWithTag(Variable::TagPosUpgrade);
+    if (!spot) return;
+    WalkTo(spot->transform.position(), 0.3f, kHomeBudget);
+    Idle(0.5);
+    auto& hooks = ScenarioHooks::Get();
+    if (TutManager::ins && TutManager::ins->tutUpgrade && TutManager::ins->tutUpgrade->activeInHierarchy() &&
+        hooks.pressButton)
+        hooks.pressButton("btnUpgradeDamage");
+    Idle(0.5);
+}
+
 void Bot::PrepareBase() {
     FollowTutorial();
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
+    FollowUpgradeShopStep();
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));
@@ -274,7 +291,9 @@ bool Bot::PressPlay() {
     if (playMethod_ == PlayMethod::PlayButton) {
         auto& hooks = ScenarioHooks::Get();
         for (double end = gameSeconds_ + kPlayButtonWait; gameSeconds_ < end;) {
-            if (hooks.pressButton && hooks.pressButton("btnPlay")) return true;
+            // A bonus or survival-kind stage starts from its own button in the play button's place.
+            for (const char* play : {"btnPlay", "btnLevelBonus", "btnSurvival"})
+                if (hooks.pressButton && hooks.pressButton(play)) return true;
             Step(glm::vec2(0.0f));
         }
         return false;

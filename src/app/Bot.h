@@ -58,6 +58,7 @@ private:
     bool WalkTo(const glm::vec3& to, float within, double budget);
 
     void FollowTutorial();
+    void FollowUpgradeShopStep();
     void PrepareBase();
     void RepairDoors(double budget);
     void PayCheapestWall(double budget);

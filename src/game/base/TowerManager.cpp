@@ -6,9 +6,13 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameSeams.h"
+#include "game/base/BasePickups.h"
 #include "game/base/BaseTower.h"
+#include "game/base/CastleDefence.h"
 #include "game/base/Door.h"
+#include "game/base/FlameTower.h"
 #include "game/base/RepairDoorIndicatorUI.h"
+#include "game/base/TrapBase.h"
 #include "game/data/Tables.h"
 #include "game/data/Variable.h"
 #include "game/stage/EnemySpawnManager.h"
@@ -41,6 +45,17 @@ void TowerManager::Awake() {
     }
     CheckFixAllDoor();
     LoadUpgradeTowerData();
+    // The spot the character stepped on names the defence or pedestal the next panel acts on.
+    auto& seams = GameSeams::Get();
+    seams_.Fill(seams.selectCastleDefence, [this](GameObject* owner) {
+        castleDefence = owner ? owner->GetComponent<CastleDefence>() : nullptr;
+    });
+    seams_.Fill(seams.selectTrapBase,
+                [this](GameObject* owner) { trapBase = owner ? owner->GetComponent<TrapBase>() : nullptr; });
+    seams_.Fill(seams.selectItemUnlockGun, [this](GameObject* owner) {
+        itemUnlockGun = owner ? owner->GetComponent<ItemUnlockGun>() : nullptr;
+    });
+    InspectDefences();
 
     inspect_.Field("TowerManager.isStartGame", [this] { return isStartGame; });
     inspect_.Field("TowerManager.doors", [this] { return listDoor.size(); });
@@ -99,8 +114,56 @@ void TowerManager::Start() {
         RepairDoorIndicatorUI::ins->isShowIndicator = true;
 }
 
+void TowerManager::InspectDefences() {
+    inspect_.Field("TowerManager.castleDefence", [this]() -> nlohmann::json {
+        if (!castleDefence)
+            return nullptr;
+        return castleDefence->id;
+    });
+    inspect_.Field("TowerManager.trapBase", [this]() -> nlohmann::json {
+        if (!trapBase)
+            return nullptr;
+        return trapBase->id;
+    });
+    // A turret of another world is not in this scene: its fields read null.
+    using Read = std::function<nlohmann::json(const CastleDefence&)>;
+    const std::pair<const char*, Read> turretFields[] = {
+        {"isBuild", [](const CastleDefence& c) { return c.isBuild; }},
+        {"damage", [](const CastleDefence& c) { return c.damage; }},
+        {"fireRate", [](const CastleDefence& c) { return c.fireRate; }},
+        {"isMaxLevel", [](const CastleDefence& c) { return c.isMaxLevel; }},
+        {"canShoot", [](const CastleDefence& c) { return c.canShoot; }},
+        {"hasTarget", [](const CastleDefence& c) { return c.Target != nullptr; }},
+        {"enemies", [](const CastleDefence& c) { return c.enemyCanFireList.size(); }},
+        {"shots", [](const CastleDefence& c) { return c.shots; }},
+    };
+    for (int id = 1; id <= castleIdCount; ++id)
+        for (const auto& [name, read] : turretFields)
+            inspect_.Field("CastleDefence[" + std::to_string(id) + "]." + name, [id, read]() -> nlohmann::json {
+                const CastleDefence* c = CastleDefence::WithId(id);
+                if (!c)
+                    return nullptr;
+                return read(*c);
+            });
+    for (int id = 1; id <= trapIdCount; ++id) {
+        inspect_.Field("TrapBase[" + std::to_string(id) + "].state", [id]() -> nlohmann::json {
+            const TrapBase* t = TrapBase::WithId(id);
+            if (!t)
+                return nullptr;
+            return t->state;
+        });
+        inspect_.Field("FlameTower[" + std::to_string(id) + "].burning", [id]() -> nlohmann::json {
+            const FlameTower* f = FlameTower::WithId(id);
+            if (!f)
+                return nullptr;
+            return f->burning();
+        });
+    }
+}
+
 void TowerManager::OnDestroy() {
     inspect_.Clear();
+    seams_.Empty();
     if (ins == this)
         ins = nullptr;
 }
@@ -117,6 +180,8 @@ void TowerManager::StartTurn() {
     for (ShopUpgrade* stand : shopUpgradeList)
         if (stand && seams.upgradeStandTurn)
             seams.upgradeStandTurn(stand, true);
+        else if (stand)
+            stand->Turn(true);
     isStartGame = true;
     if (auto* ui = RepairDoorIndicatorUI::ins) {
         ui->isShowIndicator = false;
@@ -140,6 +205,8 @@ void TowerManager::EndTurn() {
     for (ShopUpgrade* stand : shopUpgradeList)
         if (stand && seams.upgradeStandTurn)
             seams.upgradeStandTurn(stand, false);
+        else if (stand)
+            stand->Turn(false);
     CheckFixAllDoor();
     isStartGame = false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
+#include "game/base/SeamFills.h"
 #include "game/data/Records.h"
 
 #include <vector>
@@ -34,6 +35,10 @@ public:
     float gemToFixAll = 0.0f;
     std::vector<UpgradeTowerData> listUpgradeTowerData;
     bool isStartGame = false;
+    // How many turret and trap site ids the worlds hold together (ids run across the worlds),
+    // so scenarios can name any of them and read null for one of another world.
+    int castleIdCount = 0;
+    int trapIdCount = 0;
 
     void Awake() override;
     void Start() override;
@@ -54,7 +59,9 @@ public:
 
 private:
     Task<> LoadUpgradeTowerData();
+    void InspectDefences();
     InspectRegistrations inspect_;
+    SeamFills seams_;
 };
 
 } // namespace fw

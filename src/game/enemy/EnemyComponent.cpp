@@ -11,7 +11,10 @@
 #include "engine/random/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/GameSeams.h"
+#include "game/base/CastleDefence.h"
 #include "game/base/Door.h"
+#include "game/base/FlameTower.h"
+#include "game/base/TowerManager.h"
 #include "game/data/ObjectPool.h"
 #include "game/data/Variable.h"
 #include "game/economy/MissionManager.h"
@@ -293,6 +296,17 @@ Routine EnemyComponent::DieCor() {
             spawner->AmountEnemy == 1 && GameManager::ins)
             GameManager::ins->ZoomToTarget(gameObject());
         if (spawner) spawner->CheckEnemyCount();
+        // The turrets and flame towers forget it now, not when its collider goes.
+        if (auto* towers = TowerManager::ins) {
+            for (CastleDefence* turret : towers->lisCastleDefence) {
+                Forget(turret->enemyCanFireList, gameObject());
+                if (turret->Target == gameObject()) turret->Target = nullptr;
+            }
+            for (FlameTower* flame : towers->listFlameTower) {
+                Forget(flame->enemyCanFireList, gameObject());
+                if (flame->Target == gameObject()) flame->Target = nullptr;
+            }
+        }
     } else if (mode == kModeArena) {
         if (seams.arenaCheckEnemyCurrent) seams.arenaCheckEnemyCurrent();
         MissionManager::IncreaseStatMission(Variable::KillEnemyArenaDaily);

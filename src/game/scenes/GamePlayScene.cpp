@@ -30,6 +30,7 @@
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
 #include "game/modes/TimeCountDown.h"
+#include "game/scenes/DefenceBuilder.h"
 #include "game/scenes/PlaySceneParts.h"
 #include "game/scenes/SceneData.h"
 #include "game/stage/EnemySpawnManager.h"
@@ -130,6 +131,7 @@ struct Builder {
     const WorldSpec& world;
     Palette pal;
     Template plank;
+    DefenceIds ids{};
 
     void DoorSide(GameObject* side, const DoorSpec& spec, float half) {
         GameObject* v = Child(scene, side, "Door");
@@ -242,7 +244,8 @@ struct Builder {
         particles->color = {1.0f, 0.9f, 0.4f, 1.0f};
         tower->buildBaseEfx = efx;
         for (const AnchorSpec& a : spec.anchors)
-            Child(scene, room, a.kind, a.at);
+            if (!BuildDefenceAnchor(scene, room, a, shared, ids))
+                Child(scene, room, a.kind, a.at);
         return room;
     }
 
@@ -360,6 +363,10 @@ void BuildGamePlay(Scene& scene) {
     GameObject* towerObject = scene.CreateObject("TowerManager");
     auto* towers = towerObject->AddComponent<TowerManager>();
     towers->gemToFixAll = shared->gemToFixAll;
+    DefenceIds idCounts = DefenceIdCounts(worlds);
+    towers->castleIdCount = idCounts.nextTurret;
+    towers->trapIdCount = idCounts.nextTrap;
+    b.ids = FirstDefenceIds(worlds, theme);
     for (int t = 1; t <= static_cast<int>(worlds.size()); ++t) {
         // Only the world in play is furnished; the others keep their place in the child order.
         GameObject* base = Child(scene, towerObject, "Base" + std::to_string(t), glm::vec3(0.0f), t == theme);
@@ -382,6 +389,7 @@ void BuildGamePlay(Scene& scene) {
     AssembleAllies(scene, allies, AnchorOrLogged(world, "AllyStart", start),
                    AnchorOrLogged(world, "DroneStart", start));
 
+    BuildWorldButtons(scene);
     UIManager* hud = BuildGamePlayHud(scene);
     if (hud) {
         AddTimeCountDown(scene, *hud);

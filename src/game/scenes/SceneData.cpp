@@ -50,7 +50,8 @@ std::vector<AnchorSpec> Anchors(const json& j) {
     std::vector<AnchorSpec> out;
     if (auto it = j.find("anchors"); it != j.end())
         for (const auto& a : *it)
-            out.push_back({a.at("kind").get<std::string>(), Point(a.at("at"))});
+            out.push_back({a.at("kind").get<std::string>(), Point(a.at("at")), a.value("spot", std::string()),
+                           a.value("weapon", 0)});
     return out;
 }
 
@@ -96,6 +97,10 @@ std::optional<GamePlaySpec> LoadGamePlaySpec(const std::string& address, std::st
         spec.spawnDistance = Num(door, "spawnDistance", spec.spawnDistance);
         spec.repairSpotDistance = Num(door, "repairSpotDistance", spec.repairSpotDistance);
         spec.gemToFixAll = Num(*j, "gemToFixAll", spec.gemToFixAll);
+        if (auto it = j->find("defences"); it != j->end()) {
+            spec.turretRange = Num(*it, "turretRange", spec.turretRange);
+            spec.flameRange = Num(*it, "flameRange", spec.flameRange);
+        }
         if (auto it = j->find("poolEnemy"); it != j->end())
             spec.enemyAmounts = it->at("amounts").get<std::vector<int>>();
         if (auto it = j->find("ally"); it != j->end()) {

@@ -23,6 +23,8 @@ struct DoorSpec {
 struct AnchorSpec {
     std::string kind;
     glm::vec3 at{0.0f}; // from the room's centre for room anchors, world point for the others
+    std::string spot;   // an upgrade stand's spot tag ("PosUpgrade", "PosUpgradeAI", ...)
+    int weapon = 0;     // a weapon pedestal's weapon id
 };
 
 struct RoomSpec {
@@ -67,6 +69,9 @@ struct GamePlaySpec {
     float spawnDistance = 4.0f;
     float repairSpotDistance = 1.6f;
     float gemToFixAll = 20.0f;
+    // Radii of the trigger volumes in which turrets and flame towers see enemies.
+    float turretRange = 8.0f;
+    float flameRange = 4.0f;
     std::vector<int> enemyAmounts;
     float allyHp = 3.0f;
     float allyRange = 6.0f;

@@ -101,24 +101,134 @@ void BuildBottom(UIManager& ui, UIElement* root) {
     ui.gemToFixAll = TextAt(ui.btnFixAll, "gemToFixAll", "", 44.0f, {0.5f, 1.0f}, {0.0f, -10.0f}, {200.0f, 80.0f});
 }
 
+const glm::vec4 kMaxColor{0.95f, 0.8f, 0.2f, 1.0f};
+const glm::vec4 kShortColor{0.7f, 0.15f, 0.15f, 0.85f};
+
+// A level column: level and price, the top-level marker and the video badge (both hidden
+// until the panel's fill shows them), and the buy button.
+UIManager::LevelColumn Column(UIElement* panel, const std::string& x, const std::string& badge,
+                              const std::string& caption, float left) {
+    UIManager::LevelColumn c;
+    UIElement* col = Group(panel, "column" + x, {0.0f, 0.0f}, {left, 110.0f}, {440.0f, 390.0f});
+    TextAt(col, "caption" + x, caption, 46.0f, {0.5f, 0.0f}, {0.0f, 0.0f}, {420.0f, 70.0f});
+    c.textLevel = TextAt(col, "textLevel" + x, "Level 1", 44.0f, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 70.0f});
+    c.btnUpgrade = Btn(col, "btnUpgrade" + x, {0.5f, 0.0f}, {0.0f, 160.0f}, {380.0f, 130.0f}, kPlayColor, "");
+    c.textPrice = TextAt(c.btnUpgrade, "textPrice" + x, "", 48.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 110.0f});
+    c.badge = Box(c.btnUpgrade, badge, {1.0f, 0.0f}, {20.0f, -20.0f}, {90.0f, 60.0f}, kAdsColor, false);
+    c.badge->raycastTarget = false;
+    Label(c.badge, "Text", "AD", 30.0f);
+    c.max = Box(col, "max" + x, {0.5f, 0.0f}, {0.0f, 160.0f}, {380.0f, 130.0f}, kMaxColor, false);
+    Label(c.max, "Text", "MAX", 56.0f);
+    return c;
+}
+
+UIElement* LevelPanel(UIManager& ui, UIElement* root, const char* name, const char* title, const char* x1,
+                      const char* badge1, const char* caption1, const char* x2, const char* badge2,
+                      const char* caption2, UIManager::LevelColumn& c1, UIManager::LevelColumn& c2) {
+    (void)ui;
+    Image* panel = Box(root, name, {0.5f, 1.0f}, {0.0f, -380.0f}, {960.0f, 520.0f}, kPanelColor, false);
+    TextAt(panel, "Title", title, 56.0f, {0.5f, 0.0f}, {0.0f, 20.0f}, {900.0f, 80.0f});
+    c1 = Column(panel, x1, badge1, caption1, 30.0f);
+    c2 = Column(panel, x2, badge2, caption2, 490.0f);
+    return panel;
+}
+
+void BuildSpotPanels(UIManager& ui, UIElement* root) {
+    ui.UpgradePanel = LevelPanel(ui, root, "UpgradePanel", "Weapon", "Damage", "adsUpgradeDamage", "Damage",
+                                 "Firerate", "adsUpgradeFirerate", "Fire rate", ui.columnDamage, ui.columnFirerate);
+    ui.UpgradeAIPanel =
+        LevelPanel(ui, root, "UpgradeAIPanel", "Ally", "AIDamage", "adsUpgradeAIDamage", "Damage", "AIFirerate",
+                   "adsUpgradeAIFirerate", "Fire rate", ui.columnAIDamage, ui.columnAIFirerate);
+    ui.UpgradePowerPanel = LevelPanel(ui, root, "UpgradePowerPanel", "Power", "Health", "adsUpgradeHealth", "Health",
+                                      "Speed", "adsUpgradeSpeed", "Speed", ui.columnHealth, ui.columnSpeed);
+    ui.UpgradeTrapPanel =
+        LevelPanel(ui, root, "UpgradeTrapPanel", "Traps", "Spike", "adsUpgradeSpoke", "Spikes", "Barricade",
+                   "adsUpgradeBarricade", "Barricade", ui.columnSpike, ui.columnBarricade);
+
+    Image* tower = Box(root, "upgradeTowerPanel", {0.5f, 1.0f}, {0.0f, -380.0f}, {960.0f, 360.0f}, kPanelColor, false);
+    ui.upgradeTowerPanel = tower;
+    TextAt(tower, "Title", "Turret", 56.0f, {0.5f, 0.0f}, {0.0f, 20.0f}, {900.0f, 80.0f});
+    ui.btnUpgradeTower = Btn(tower, "btnUpgradeTower", {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 150.0f}, kPlayColor, "");
+    ui.textUpgradeTower =
+        TextAt(ui.btnUpgradeTower, "textUpgradeTower", "", 52.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 130.0f});
+    Image* towerBadge =
+        Box(ui.btnUpgradeTower, "adsUpgradeTower", {1.0f, 0.0f}, {20.0f, -20.0f}, {90.0f, 60.0f}, kAdsColor, false);
+    towerBadge->raycastTarget = false;
+    Label(towerBadge, "Text", "AD", 30.0f);
+    ui.adsUpgradeTower = towerBadge;
+    Image* towerMax =
+        Box(tower, "bgMaxLevelUpgradeTower", {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 150.0f}, kMaxColor, false);
+    Label(towerMax, "Text", "MAX", 60.0f);
+    ui.bgMaxLevelUpgradeTower = towerMax;
+}
+
+// A world-space panel's part: drawn only, the pointer goes through to the world buttons beneath.
+template <class T> T* Drawn(T* e) {
+    e->raycastTarget = false;
+    return e;
+}
+
+// The panels drawn over the spot they build. Their buttons are for the eye: the taps go to the
+// world buttons of the same place (PopUpManager).
+void BuildWorldPanels(UIManager& ui, UIElement* root) {
+    const glm::vec2 size{560.0f, 340.0f};
+    Image* castle = Drawn(Box(root, "buildCastlePanel", {0.5f, 0.5f}, {0.0f, 0.0f}, size, kPanelColor, false));
+    ui.buildCastlePanel = castle;
+    TextAt(castle, "Title", "Build turret", 44.0f, {0.5f, 0.0f}, {0.0f, 14.0f}, {520.0f, 70.0f});
+    ui.btnUnlockBuildCastle =
+        Drawn(Btn(castle, "btnUnlockBuildCastle", {0.5f, 1.0f}, {0.0f, -30.0f}, {300.0f, 150.0f}, kPlayColor, ""));
+    ui.textCoinBuildCastle = TextAt(ui.btnUnlockBuildCastle, "textCoinBuildCastle", "", 52.0f, {0.5f, 0.5f},
+                                    {0.0f, 0.0f}, {280.0f, 130.0f});
+    ui.bgNotEnoughBuildCastle =
+        Drawn(Box(castle, "bgNotEnoughBuildCastle", {0.5f, 0.0f}, {0.0f, 90.0f}, {520.0f, 60.0f}, kShortColor, false));
+    Label(ui.bgNotEnoughBuildCastle, "Text", "Not enough coins", 36.0f);
+    ui.btnAdsBuildCastle =
+        Drawn(Box(castle, "btnAdsBuildCastle", {1.0f, 1.0f}, {-20.0f, -40.0f}, {100.0f, 80.0f}, kAdsColor, false));
+    Label(ui.btnAdsBuildCastle, "Text", "AD", 36.0f);
+
+    Image* trap = Drawn(Box(root, "buildTrapPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, size, kPanelColor, false));
+    ui.buildTrapPanel = trap;
+    TextAt(trap, "Title", "Build a trap", 44.0f, {0.5f, 0.0f}, {0.0f, 14.0f}, {520.0f, 70.0f});
+    auto trapButton = [&](const char* name, const char* caption, const char* price, const char* shortName, float x,
+                          Text*& priceText, UIElement*& shortBg) {
+        Button* b = Drawn(Btn(trap, name, {0.5f, 1.0f}, {x, -30.0f}, {250.0f, 190.0f}, kPlayColor, ""));
+        TextAt(b, "caption", caption, 34.0f, {0.5f, 0.0f}, {0.0f, 10.0f}, {240.0f, 60.0f});
+        priceText = TextAt(b, price, "500", 48.0f, {0.5f, 1.0f}, {0.0f, -20.0f}, {240.0f, 80.0f});
+        shortBg = Drawn(Box(b, shortName, {0.5f, 1.0f}, {0.0f, -10.0f}, {240.0f, 100.0f}, kShortColor, false));
+        return b;
+    };
+    ui.btnBuildFlameTower = trapButton("btnBuildFlameTower", "Flame tower", "textCoinBuildFlameTower",
+                                       "bgNotEnoughBuildFlame", 135.0f, ui.textCoinBuildFlameTower,
+                                       ui.bgNotEnoughBuildFlame);
+    ui.btnBuildTrap = trapButton("btnBuildTrap", "Spikes", "textCoinBuildTrap", "bgNotEnoughBuildTrap", -135.0f,
+                                 ui.textCoinBuildTrap, ui.bgNotEnoughBuildTrap);
+
+    Image* gun = Drawn(Box(root, "UnlockGunPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 420.0f}, kPanelColor, false));
+    ui.UnlockGunPanel = gun;
+    ui.unlockGunName = TextAt(gun, "unlockGunName", "", 46.0f, {0.5f, 0.0f}, {0.0f, 14.0f}, {560.0f, 70.0f});
+    TextAt(gun, "damageLabel", "Damage", 34.0f, {0.0f, 0.0f}, {30.0f, 90.0f}, {260.0f, 50.0f});
+    ui.textDamageGunUnlock = TextAt(gun, "textDamageGunUnlock", "", 40.0f, {0.0f, 0.0f}, {30.0f, 140.0f}, {260.0f, 50.0f});
+    TextAt(gun, "fireRateLabel", "Fire rate", 34.0f, {1.0f, 0.0f}, {-30.0f, 90.0f}, {260.0f, 50.0f});
+    ui.textFireRateUnlock =
+        TextAt(gun, "textFireRateUnlock", "", 40.0f, {1.0f, 0.0f}, {-30.0f, 140.0f}, {260.0f, 50.0f});
+    ui.btnUnlock = Drawn(Btn(gun, "btnUnlock", {0.5f, 1.0f}, {-120.0f, -30.0f}, {280.0f, 150.0f}, kPlayColor, ""));
+    ui.unlockPrice = TextAt(ui.btnUnlock, "unlockPrice", "", 48.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 130.0f});
+    ui.bgNotEnoughUnlockGun =
+        Drawn(Box(gun, "bgNotEnoughUnlockGun", {0.5f, 0.0f}, {0.0f, 200.0f}, {560.0f, 50.0f}, kShortColor, false));
+    Label(ui.bgNotEnoughUnlockGun, "Text", "Not enough gems", 32.0f);
+    ui.buttonAdsUnlockGun =
+        Drawn(Box(gun, "buttonAdsUnlockGun", {0.5f, 1.0f}, {160.0f, -30.0f}, {220.0f, 150.0f}, kAdsColor, false));
+    Label(ui.buttonAdsUnlockGun, "Text", "Try (video)", 36.0f);
+}
+
 // Panels whose contents come with later Parts: real, empty and inactive.
 void BuildLaterPanels(UIManager& ui, UIElement* root) {
     ui.tryGunPanel = Group(root, "tryGunPanel", {0.0f, 0.5f}, {240.0f, 200.0f}, {300.0f, 320.0f}, false);
     ui.rewardRandom = Group(root, "rewardRandom", {1.0f, 0.5f}, {-240.0f, 200.0f}, {260.0f, 180.0f}, false);
     ui.spinReward = Group(root, "spinReward", {0.5f, 0.5f}, {0.0f, -80.0f}, {860.0f, 760.0f}, false);
 
-    const glm::vec2 spotPanel{960.0f, 520.0f};
-    auto spot = [&](const char* name) { return Group(root, name, {0.5f, 1.0f}, {0.0f, -380.0f}, spotPanel, false); };
-    ui.UpgradePanel = spot("UpgradePanel");
-    ui.UpgradeAIPanel = spot("UpgradeAIPanel");
-    ui.UpgradePowerPanel = spot("UpgradePowerPanel");
-    ui.UpgradeTrapPanel = spot("UpgradeTrapPanel");
-    ui.upgradeTowerPanel = spot("upgradeTowerPanel");
-    // Drawn above the spot they build; they follow it once their Part places them.
-    const glm::vec2 worldPanel{520.0f, 320.0f};
-    ui.buildCastlePanel = Group(root, "buildCastlePanel", {0.5f, 0.5f}, {0.0f, -200.0f}, worldPanel, false);
-    ui.buildTrapPanel = Group(root, "buildTrapPanel", {0.5f, 0.5f}, {0.0f, -200.0f}, worldPanel, false);
-    ui.UnlockGunPanel = Group(root, "UnlockGunPanel", {0.5f, 0.5f}, {0.0f, -200.0f}, worldPanel, false);
+    BuildSpotPanels(ui, root);
+    BuildWorldPanels(ui, root);
 
     ui.missionPanel = FullScreen(root, "missionPanel");
 }

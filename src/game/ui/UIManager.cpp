@@ -129,6 +129,25 @@ void UIManager::Awake() {
     inspect_.Call("UIManager.PressSound", [this] { PressSound(); });
     inspect_.Call("UIManager.PressViBrate", [this] { PressViBrate(); });
     inspect_.Call("UIManager.ShowCompleteTheme", [this] { ShowCompleteTheme(); });
+    const std::pair<const char*, void (UIManager::*)()> purchases[] = {
+        {"UIManager.UpgradeDamage", &UIManager::UpgradeDamage},
+        {"UIManager.UpgradeFirerate", &UIManager::UpgradeFirerate},
+        {"UIManager.UpgradeAIDamage", &UIManager::UpgradeAIDamage},
+        {"UIManager.UpgradeAIFirerate", &UIManager::UpgradeAIFirerate},
+        {"UIManager.UpgradeHealth", &UIManager::UpgradeHealth},
+        {"UIManager.UpgradeSpeed", &UIManager::UpgradeSpeed},
+        {"UIManager.UpgradeSpike", &UIManager::UpgradeSpike},
+        {"UIManager.UpgradeBarricade", &UIManager::UpgradeBarricade},
+        {"UIManager.UpgradeTower", &UIManager::UpgradeTower},
+        {"UIManager.BuildCastle", &UIManager::BuildCastle},
+        {"UIManager.BuidFlameTower", &UIManager::BuidFlameTower},
+        {"UIManager.BuildTrap", &UIManager::BuildTrap},
+        {"UIManager.UnlockGun", &UIManager::UnlockGun},
+        {"UIManager.FixAllDoor", &UIManager::FixAllDoor},
+        {"UIManager.AddAI", &UIManager::AddAI},
+    };
+    for (const auto& [name, op] : purchases)
+        inspect_.Call(name, [this, op = op] { (this->*op)(); });
 }
 
 void UIManager::Start() {
@@ -238,6 +257,19 @@ void UIManager::WireButtons() {
     wire(btnNextTheme, &UIManager::NextTheme);
     wire(btnAddAI, &UIManager::AddAI);
     wire(btnFixAll, &UIManager::FixAllDoor);
+    wire(btnUnlock, &UIManager::UnlockGun);
+    wire(btnUnlockBuildCastle, &UIManager::BuildCastle);
+    wire(btnBuildTrap, &UIManager::BuildTrap);
+    wire(btnBuildFlameTower, &UIManager::BuidFlameTower);
+    wire(columnDamage.btnUpgrade, &UIManager::UpgradeDamage);
+    wire(columnFirerate.btnUpgrade, &UIManager::UpgradeFirerate);
+    wire(columnAIDamage.btnUpgrade, &UIManager::UpgradeAIDamage);
+    wire(columnAIFirerate.btnUpgrade, &UIManager::UpgradeAIFirerate);
+    wire(columnHealth.btnUpgrade, &UIManager::UpgradeHealth);
+    wire(columnSpeed.btnUpgrade, &UIManager::UpgradeSpeed);
+    wire(columnSpike.btnUpgrade, &UIManager::UpgradeSpike);
+    wire(columnBarricade.btnUpgrade, &UIManager::UpgradeBarricade);
+    wire(btnUpgradeTower, &UIManager::UpgradeTower);
     // The notices' close buttons are the scene's to bind; each closes its own panel.
     wire(btnHideNoticeNotEnoughPanel, &UIManager::HideWarningPanel);
     wire(btnHideNotiPanel, &UIManager::HideNotiPanel);
@@ -880,91 +912,6 @@ void UIManager::FixAllDoor() {
     } else {
         ShowWarningPanel(true, "fix door", "Not Enough Gem", 0.0f);
     }
-}
-
-void UIManager::ShowUpgradePanel() {
-    SetActive(btnPlay, false);
-    Activate(UpgradePanel);
-    if (PlayerPrefs::GetInt(Variable::TutUpgrade, 0) == 0)
-        Call(GameSeams::Get().showTutUpgrade);
-}
-
-void UIManager::HideUpgradePanel() {
-    if (stateCurrent == 0)
-        SetActive(UpgradePanel, false);
-    ShowBtnPlay();
-    if (IsBossStage(StageCurrent()))
-        ShowBtnPlayBoss();
-}
-
-void UIManager::ShowUpgradeAIPanel() {
-    SetActive(btnPlay, false);
-    Activate(UpgradeAIPanel);
-}
-
-void UIManager::HideUpgradeAIPanel() {
-    SetActive(UpgradeAIPanel, false);
-    if (stateCurrent == 0)
-        ShowBtnPlay();
-}
-
-void UIManager::ShowUpgradePower() {
-    SetActive(btnPlay, false);
-    Activate(UpgradePowerPanel);
-}
-
-void UIManager::HideUpgradePower() {
-    SetActive(UpgradePowerPanel, false);
-    if (stateCurrent == 0)
-        ShowBtnPlay();
-}
-
-void UIManager::ShowUpgradeTrap() {
-    SetActive(btnPlay, false);
-    Activate(UpgradeTrapPanel);
-}
-
-void UIManager::HideUpgradeTrap() {
-    SetActive(UpgradeTrapPanel, false);
-    ShowBtnPlay();
-}
-
-void UIManager::ShowUpgradeTower() {
-    Activate(upgradeTowerPanel);
-}
-
-void UIManager::HideUpgradeTower() {
-    SetActive(upgradeTowerPanel, false);
-}
-
-void UIManager::ShowBuildCaslePanel() {
-    Activate(buildCastlePanel);
-    SetActive(btnPlay, false);
-}
-
-void UIManager::HideBuildCaslePanel() {
-    if (!EnemySpawnManager::ins || EnemySpawnManager::ins->AmountEnemy == 0)
-        ShowBtnPlay();
-    SetActive(buildCastlePanel, false);
-}
-
-void UIManager::ShowBuildTapPanel() {
-    Activate(buildTrapPanel);
-}
-
-void UIManager::HideBuildTrapPanel() {
-    SetActive(buildTrapPanel, false);
-}
-
-void UIManager::ShowUnlockGunPanel() {
-    SetActive(btnPlay, false);
-    Activate(UnlockGunPanel);
-}
-
-void UIManager::HideUnlockGunPanel() {
-    if (!EnemySpawnManager::ins || EnemySpawnManager::ins->AmountEnemy == 0)
-        ShowBtnPlay();
-    SetActive(UnlockGunPanel, false);
 }
 
 void UIManager::ShowEfxVictory(int levelCurrent) {

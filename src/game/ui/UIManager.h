@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,9 @@
 namespace fw {
 
 class BtnAds;
+class CastleDefence;
+class ItemUnlockGun;
+class TrapBase;
 
 class Button;
 class Canvas;
@@ -147,6 +151,44 @@ public:
     UIElement* buildTrapPanel = nullptr;
     UIElement* UnlockGunPanel = nullptr;
 
+    // One level column of a stat-upgrade panel: its level and price texts, the top-level
+    // marker, the rewarded-video badge (shown, it turns a purchase short of coins into a
+    // free step by video) and the buy button.
+    struct LevelColumn {
+        Text* textLevel = nullptr;
+        Text* textPrice = nullptr;
+        UIElement* max = nullptr;
+        UIElement* badge = nullptr;
+        Button* btnUpgrade = nullptr;
+    };
+    LevelColumn columnDamage, columnFirerate, columnAIDamage, columnAIFirerate, columnHealth, columnSpeed,
+        columnSpike, columnBarricade;
+    // The turret panel.
+    Button* btnUpgradeTower = nullptr;
+    UIElement* bgMaxLevelUpgradeTower = nullptr;
+    UIElement* adsUpgradeTower = nullptr;
+    Text* textUpgradeTower = nullptr;
+    // The castle build panel (world space).
+    Text* textCoinBuildCastle = nullptr;
+    UIElement* bgNotEnoughBuildCastle = nullptr;
+    UIElement* btnAdsBuildCastle = nullptr;
+    Button* btnUnlockBuildCastle = nullptr;
+    // The trap build panel (world space).
+    Text* textCoinBuildFlameTower = nullptr;
+    Text* textCoinBuildTrap = nullptr;
+    UIElement* bgNotEnoughBuildTrap = nullptr;
+    UIElement* bgNotEnoughBuildFlame = nullptr;
+    Button* btnBuildTrap = nullptr;
+    Button* btnBuildFlameTower = nullptr;
+    // The weapon pedestal panel (world space).
+    Text* unlockPrice = nullptr;
+    UIElement* bgNotEnoughUnlockGun = nullptr;
+    Text* unlockGunName = nullptr;
+    Text* textDamageGunUnlock = nullptr;
+    Text* textFireRateUnlock = nullptr;
+    UIElement* buttonAdsUnlockGun = nullptr;
+    Button* btnUnlock = nullptr;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -222,6 +264,26 @@ public:
     void ShowUnlockGunPanel();
     void HideUnlockGunPanel();
 
+    // The purchases of the panels. Each takes the turret, trap site or pedestal recorded
+    // when it starts and acts on that one to its end, its video's answer included.
+    void UpgradeDamage();
+    void UpgradeFirerate();
+    void UpgradeAIDamage();
+    void UpgradeAIFirerate();
+    void UpgradeHealth();
+    void UpgradeSpeed();
+    void UpgradeSpike();
+    void UpgradeBarricade();
+    void UpgradeTower();
+    void BuildCastle();
+    void BuidFlameTower();
+    void BuildTrap();
+    void UnlockGun();
+    // The pedestal's try button: a video, then the weapon lent until the trial ends.
+    void TryUnlockGun();
+
+    enum class Column { Damage, Firerate, AIDamage, AIFirerate, Health, Speed, Spike, Barricade };
+
     // Stage-clear effect, world-complete panel, next world, random coin offer check.
     void ShowEfxVictory(int levelCurrent);
     void ShowCompleteTheme();
@@ -229,6 +291,22 @@ public:
     Task<> ShowRandomRewardAsync(bool isEnd);
 
 private:
+    Task<> BuyLevel(Column column);
+    Task<> FillLevelPanel(UIElement* panel, Column first, Column second);
+    void AfterLevelStep(Column column);
+    LevelColumn& ColumnOf(Column column);
+    void FillUpgradeTower(CastleDefence* turret);
+    void BuildCastleOn(CastleDefence* turret);
+    void BuildTrapOn(TrapBase* site, int kind, const char* warning);
+    Task<> FillUnlockGun(ItemUnlockGun* pedestal);
+    Task<> UnlockGunOn(ItemUnlockGun* pedestal);
+    // A world-space panel above its spot, with its tap buttons placed and shown alongside.
+    void ShowWorldPanel(UIElement* panel, GameObject* spot, float height, std::initializer_list<GameObject*> buttons);
+    void HideWorldPanel(UIElement* panel, std::initializer_list<GameObject*> buttons);
+    void PlayBuySound();
+    // A rewarded video; `earned` runs only when it was watched to its end.
+    void PlayVideo(const char* placement, std::function<void(UIManager&)> earned);
+
     void WireButtons();
     Task<> SceneStartAsync();
     void FillSeams();

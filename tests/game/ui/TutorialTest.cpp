@@ -1,4 +1,5 @@
 #include "HudFixture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "game/ui/TutManager.h"
 
@@ -55,9 +56,41 @@ TEST_F(TutorialTest, AFreshStoreWalksMoveRepairAndPlay) {
     EXPECT_TRUE(Shown(tut().tutBuildBase));
     harness->RunSeconds(0.5);
     EXPECT_FALSE(ui().btnPlay->activeSelf()) << "the build step holds play back";
-    // This scene has no upgrade spot: the end of the build step brings play back.
+    // The end of the build step points at the upgrade stand; play waits for its step.
     fw::GameSeams::Get().hideTutBuildBase();
     EXPECT_FALSE(Shown(tut().tutBuildBase));
+    EXPECT_TRUE(Shown(tut().tutGotoUpgradeShop));
+    EXPECT_FALSE(ui().btnPlay->activeSelf());
+    fw::GameObject* stand = fw::SceneManager::FindWithTag(V::TagPosUpgrade);
+    ASSERT_NE(stand, nullptr);
+    ASSERT_TRUE(fw::ScenarioHooks::Get().teleportPlayer(stand->transform.position()));
+    harness->PhysicsStep();
+    harness->Frames(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::TutToUpgradeShop), 1);
+    EXPECT_FALSE(Shown(tut().tutGotoUpgradeShop));
+    EXPECT_TRUE(tut().tutUpgrade->activeInHierarchy());
+    // Trying the damage level ends the step, bought or not; stepping off the stand brings play back.
+    ASSERT_TRUE(Press("btnUpgradeDamage"));
+    EXPECT_EQ(PlayerPrefs::GetInt(V::TutUpgrade), 1);
+    EXPECT_FALSE(tut().tutUpgrade->activeInHierarchy());
+    ASSERT_TRUE(fw::ScenarioHooks::Get().teleportPlayer(stand->transform.position() + glm::vec3(0.0f, 0.0f, -4.0f)));
+    harness->PhysicsStep();
+    harness->Frames(2);
+    EXPECT_TRUE(ui().btnPlay->activeSelf());
+}
+
+TEST_F(TutorialTest, WithoutAnUpgradeStandTheEndOfTheBuildStepBringsPlayBack) {
+    for (const char* key : {V::TutMove, V::TutRepairDoor, V::TutPlayBtn})
+        PlayerPrefs::SetInt(key, 1);
+    Play();
+    harness->Frames(2);
+    fw::GameSeams::Get().showTutBuildBase();
+    ASSERT_TRUE(Shown(tut().tutBuildBase));
+    for (fw::GameObject* stand = fw::SceneManager::FindWithTag(V::TagPosUpgrade); stand;
+         stand = fw::SceneManager::FindWithTag(V::TagPosUpgrade))
+        stand->SetActive(false);
+    fw::GameSeams::Get().hideTutBuildBase();
+    EXPECT_FALSE(Shown(tut().tutGotoUpgradeShop));
     EXPECT_TRUE(ui().btnPlay->activeSelf());
 }
 
