@@ -10,6 +10,7 @@
 #include "game/data/Variable.h"
 #include "game/enemy/EnemyComponent.h"
 #include "game/enemy/EnemyRegistry.h"
+#include "game/modes/Survival.h"
 #include "game/player/GunController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerManager.h"
@@ -147,14 +148,17 @@ glm::vec2 ModeBot::Steer() {
     // The health item once hurt, any item while nothing is close.
     const GameObject* item = nullptr;
     bool hurt = PlayerManager::ins->hpCurrent < PlayerManager::ins->hp;
+    // Only survival drops items, and its manager knows whether one lies on the field: no search otherwise.
+    const ModeSurvivorManaager* drops = ModeSurvivorManaager::ins;
+    bool anyItem = drops && (drops->isExistItemHealth || drops->isExistItemBoomb);
     for (const char* tag : {Variable::TagHealthItem, Variable::TagBoombItem}) {
-        if (tag == Variable::TagHealthItem && !hurt) continue;
+        if (!anyItem || (tag == Variable::TagHealthItem && !hurt)) continue;
         if (GameObject* found = SceneManager::FindWithTag(tag); found && found->activeInHierarchy()) {
             item = found;
             break;
         }
     }
-    if (!item) {
+    if (!item && anyItem) {
         bool close = std::any_of(threats.begin(), threats.end(),
                                  [&](const Threat& t) { return glm::length(Flat(t.at - me)) < 5.0f; });
         if (!close)
