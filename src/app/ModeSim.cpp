@@ -1,6 +1,7 @@
 #include "app/ModeSim.h"
 
 #include "app/Harness.h"
+#include "app/ModeBot.h"
 #include "engine/clock/LocalClock.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIElement.h"
 #include "game/data/Variable.h"
-#include "game/enemy/EnemyComponent.h"
-#include "game/enemy/EnemyRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/modes/Arena.h"
 #include "game/modes/ModeRules.h"
 #include "game/modes/Survival.h"
@@ -132,30 +132,6 @@ bool UIActive(const std::string& name) {
 
 float Wallet(const char* key) { return PlayerPrefs::GetFloat(key, 0.0f); }
 
-// The player's one frame: walk onto an item lying on the field, or keep the nearest enemy at gun range.
-glm::vec2 Steer() {
-    if (!PlayerController::ins) return glm::vec2(0.0f);
-    glm::vec3 me = PlayerController::ins->gameObject()->transform.position();
-    for (const char* tag : {Variable::TagHealthItem, Variable::TagBoombItem})
-        if (GameObject* item = SceneManager::FindWithTag(tag)) {
-            glm::vec3 d = item->transform.position() - me;
-            if (glm::length(glm::vec2(d.x, d.z)) > 0.3f) return glm::normalize(glm::vec2(d.x, d.z));
-        }
-    EnemyComponent* nearest = nullptr;
-    float best = 1e9f;
-    for (EnemyComponent* e : EnemyRegistry::Live()) {
-        if (e->isDie || !e->gameObject()->activeInHierarchy()) continue;
-        float d = glm::length(e->transform().position() - me);
-        if (d < best) best = d, nearest = e;
-    }
-    if (!nearest) return glm::vec2(0.0f);
-    glm::vec3 d = nearest->transform().position() - me;
-    glm::vec2 flat = glm::length(glm::vec2(d.x, d.z)) > 1e-3f ? glm::normalize(glm::vec2(d.x, d.z)) : glm::vec2(0.0f);
-    if (best < 3.0f) return -flat; // out of its reach
-    if (best > 7.0f) return flat;  // into the gun's
-    return glm::vec2(0.0f);
-}
-
 std::string WaveLine(bool survival, const Wave& w) {
     std::string line = std::string(survival ? "survival" : "arena") + " wave " + std::to_string(w.wave) + " " +
                        (w.cleared ? "cleared in " : "lost after ") + OneDecimal(w.seconds) +
@@ -221,6 +197,25 @@ int ModeSimCommand(const std::vector<std::string>& args, std::ostream& out, std:
         coinsBefore = Wallet(Variable::CointCountPlaypref);
         gemsBefore = Wallet(Variable::GemCountPlaypref);
         auto& press = ScenarioHooks::Get().pressButton;
+        // A change of mode goes through the loading scene, as the player sees it; a direct load would hide
+        // a broken hand-over.
+        auto handOver = [&](const std::string& to) {
+            bool loading = false;
+            for (int i = 0; i < 1200 && SceneManager::GetActiveScene().name() != to; ++i) {
+                loading = loading || SceneManager::GetActiveScene().name() == "LoadingScene";
+                harness.Frame();
+                gameSeconds += Harness::kFrame;
+            }
+            if (SceneManager::GetActiveScene().name() != to) {
+                err << "fortwave: sim: the scene " << to << " did not start\n";
+                return false;
+            }
+            if (!loading) {
+                err << "fortwave: sim: the scene " << to << " opened without the loading scene\n";
+                return false;
+            }
+            return true;
+        };
         const char* scene = o->survival ? "ModeSurvivor" : "ModeArena";
         harness.RunSeconds(0.5);
         gameSeconds += 0.5;
@@ -233,11 +228,7 @@ int ModeSimCommand(const std::vector<std::string>& args, std::ostream& out, std:
             err << "fortwave: sim: the " << mode << " panel did not open\n";
             return 1;
         }
-        for (int i = 0; i < 1200 && SceneManager::GetActiveScene().name() != scene; ++i) harness.Frame();
-        if (SceneManager::GetActiveScene().name() != scene) {
-            err << "fortwave: sim: the scene " << scene << " did not start\n";
-            return 1;
-        }
+        if (!handOver(scene)) return 1;
         auto waveNow = [&] {
             return o->survival ? (SpawnSurvivorManger::ins ? SpawnSurvivorManger::ins->waveCurrent : 0)
                                : (SpawnEnemyArenaManager::ins ? SpawnEnemyArenaManager::ins->waveCurrent : 0);
@@ -250,13 +241,17 @@ int ModeSimCommand(const std::vector<std::string>& args, std::ostream& out, std:
         w.wave = waveNow();
         double waveStart = gameSeconds, lastKill = gameSeconds;
         float killsAt = kills(), coinsAt = Wallet(Variable::CointCountPlaypref), gemsAt = Wallet(Variable::GemCountPlaypref);
-        float hp = PlayerManager::ins ? PlayerManager::ins->hpCurrent : 0.0f;
+        // Hits are counted where the character's health takes them, so a heal in the same frame hides none.
+        auto hitsNow = [] { return PlayerManager::ins ? PlayerManager::ins->hitsTaken : 0; };
+        int hitsAt = hitsNow();
+        ModeBot bot;
         auto close = [&](bool cleared) {
             w.cleared = cleared;
             w.seconds = gameSeconds - waveStart;
             w.kills = static_cast<int>(kills() - killsAt);
             w.coins = Wallet(Variable::CointCountPlaypref) - coinsAt;
             w.gems = Wallet(Variable::GemCountPlaypref) - gemsAt;
+            w.hits = hitsNow() - hitsAt;
             waves.push_back(w);
             out << WaveLine(o->survival, w) << '\n' << std::flush;
             w = Wave{};
@@ -265,15 +260,12 @@ int ModeSimCommand(const std::vector<std::string>& args, std::ostream& out, std:
             killsAt = kills();
             coinsAt = Wallet(Variable::CointCountPlaypref);
             gemsAt = Wallet(Variable::GemCountPlaypref);
+            hitsAt = hitsNow();
         };
         while (true) {
-            harness.HoldJoystick(Steer());
+            harness.HoldJoystick(bot.Steer());
             harness.Frame();
             gameSeconds += Harness::kFrame;
-            if (PlayerManager::ins) {
-                if (PlayerManager::ins->hpCurrent < hp) ++w.hits;
-                hp = PlayerManager::ins->hpCurrent;
-            }
             if (kills() > killsAt + static_cast<float>(w.kills)) {
                 w.kills = static_cast<int>(kills() - killsAt);
                 lastKill = gameSeconds;
@@ -316,11 +308,11 @@ int ModeSimCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (!o->survival || UIActive("completePanel")) {
             harness.RunSeconds(6.0);
             gameSeconds += 6.0;
-            press(o->survival ? "btnReturn" : "btnContinue");
-            for (int i = 0; i < 1200 && SceneManager::GetActiveScene().name() != "GamePlay"; ++i) {
-                harness.Frame();
-                gameSeconds += Harness::kFrame;
+            if (!press(o->survival ? "btnReturn" : "btnContinue")) {
+                err << "fortwave: sim: the " << mode << " summary has no way back\n";
+                return 1;
             }
+            if (!handOver("GamePlay")) return 1;
         }
         return 0;
     };

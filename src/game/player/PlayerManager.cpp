@@ -103,6 +103,7 @@ void PlayerManager::CheckHp(float amount) {
     if (!isCanDamage || isDie) return;
     isCanDamage = false;
     hpCurrent -= amount;
+    if (amount > 0.0f) ++hitsTaken;
     StopRoutine(barCor_);
     barCor_ = StartRoutine(UpdateHpBar());
     if (hpCurrent <= 0.0f) StartRoutine(DieCor());

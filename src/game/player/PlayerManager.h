@@ -44,6 +44,8 @@ public:
     bool isTouchDoorUpdate = false;
     int layerWall = 16384;
     bool isCanDamage = true;
+    // Hits that took health since the character woke: what the tools report as hits taken.
+    int hitsTaken = 0;
     GameObject* reviveEfx = nullptr;
     GameObject* reviveBombEfx = nullptr;
     RoutineHandle animCoinCor;

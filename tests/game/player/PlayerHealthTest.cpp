@@ -73,6 +73,27 @@ TEST_F(PlayerHealth, HitGuardDropsHitsForTwoSeconds) {
     EXPECT_TRUE(seams.isPlayerDead());
 }
 
+// What the tools report as hits taken: every hit that took health, even one healed within the same frame,
+// and none that the guard or death dropped.
+TEST_F(PlayerHealth, HitsTakenCountsTheHitsThatTookHealth) {
+    PlayerPrefs::SetFloat(Variable::LevelHealthCurrent, 3.0f);
+    BuildPlayer();
+    auto& seams = GameSeams::Get();
+    seams.hurtPlayer(1.0f);
+    manager->Heal();
+    Frames(1);
+    EXPECT_FLOAT_EQ(manager->hpCurrent, 4.0f);
+    EXPECT_EQ(manager->hitsTaken, 1) << "healed in the same frame, still a hit";
+    seams.hurtPlayer(1.0f);
+    EXPECT_EQ(manager->hitsTaken, 1) << "dropped by the guard";
+    Seconds(2.5);
+    manager->CheckHp(4.0f);
+    EXPECT_EQ(manager->hitsTaken, 2);
+    Seconds(2.5);
+    seams.hurtPlayer(1.0f);
+    EXPECT_EQ(manager->hitsTaken, 2) << "the dead take no hits";
+}
+
 TEST_F(PlayerHealth, OverkillLeavesHealthBelowZeroAndAnEmptyBar) {
     BuildPlayer();
     manager->CheckHp(5.0f);
