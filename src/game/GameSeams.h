@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace fw {
 
@@ -142,6 +143,12 @@ struct GameSeams {
     std::function<bool()> survivalIsExistItemBoomb;
     std::function<void(int type, const glm::vec3& at)> survivalSpawnItem;
     std::function<void(const KillBanked&)> survivalBankKill;
+    // The reward multiplier's calls into the modes: the run's coin and gem totals, and the way back
+    // to the normal mode (UISurvivalManager.ReturnScene, UIArenaManager.ReturnModeNormal).
+    std::function<std::pair<float, float>()> survivalRunReward;
+    std::function<std::pair<float, float>()> arenaRunReward;
+    std::function<void()> survivalReturnScene;
+    std::function<void()> arenaReturnModeNormal;
 
     static GameSeams& Get();
     // Empties every slot; a new play scene starts from nothing.

@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/ButtonEffect.h"
 #include "game/ui/indicators/ShadowText.h"
+#include "game/ui/progress/ProgressBuilder.h"
 #include "game/ui/shop/ShopBuilder.h"
 
 #include <string>
@@ -387,6 +388,7 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     Label(helicopter, "Text", "Flying to the next world...", 60.0f);
     ui->HelicoperPanel = helicopter;
     BuildShop(scene, *ui);
+    BuildProgress(scene, *ui);
     return ui;
 }
 

@@ -149,6 +149,8 @@ void UIManager::Awake() {
     inspect_.Call("UIManager.PressSound", [this] { PressSound(); });
     inspect_.Call("UIManager.PressViBrate", [this] { PressViBrate(); });
     inspect_.Call("UIManager.ShowCompleteTheme", [this] { ShowCompleteTheme(); });
+    // Nothing in the game calls it; scenarios may.
+    inspect_.Call("UIManager.ShowBtnNextWorld", [this] { ShowBtnNextWorld(); });
 }
 
 void UIManager::Start() {
@@ -1044,6 +1046,11 @@ Task<> UIManager::ShowRandomRewardAsync(bool isEnd) {
         co_return;
     randomCoinReward = static_cast<float>(static_cast<int>(row->coinRewardFix * 0.7f));
     StartRoutine(ActivateLaterCor(rewardRandom, 1.0f));
+}
+
+void UIManager::ShowBtnNextWorld() {
+    SetActive(btnPlay, false);
+    Activate(btnShowCompletePanel);
 }
 
 Routine UIManager::ActivateLaterCor(UIElement* element, float seconds) {
