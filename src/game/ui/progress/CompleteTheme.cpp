@@ -141,19 +141,24 @@ void CompleteTheme::TakeBase() {
 }
 
 void CompleteTheme::Update() {
-    angle = SwingAngle(swing_);
+    float a = SwingAngle(swing_);
     swing_ += Time::deltaTime;
+    if (followSpawner_)
+        TakeBase();
+    ApplyAngle(a);
+}
+
+void CompleteTheme::ApplyAngle(float a) {
+    angle = a;
     if (imgArrow) {
         // The arrow's head travels its arc over the dial.
         float r = glm::radians(angle);
         imgArrow->anchoredPosition = {-std::sin(r) * 260.0f, -std::cos(r) * 260.0f};
     }
-    if (followSpawner_)
-        TakeBase();
-    float a = std::fmod(angle + 360.0f, 360.0f);
-    if (a >= 270.0f)
-        a -= 360.0f;
-    if (int band = BandAt(a); band != 0) {
+    float read = std::fmod(angle + 360.0f, 360.0f);
+    if (read >= 270.0f)
+        read -= 360.0f;
+    if (int band = BandAt(read); band != 0) {
         multiplier = band;
         if (txtValueReward)
             txtValueReward->text = Label(band);

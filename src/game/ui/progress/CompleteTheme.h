@@ -42,6 +42,9 @@ public:
     // The arrow's angle `seconds` into its swing: 70 down to -70 in the first second, back in the next.
     static float SwingAngle(float seconds);
 
+    // Points the arrow at angle a (degrees) and takes the multiplier of its band; a gap keeps the last one.
+    void ApplyAngle(float a);
+
     void Claim();
     void NoThanks();
 
