@@ -1,7 +1,10 @@
 #include "../HudFixture.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/data/Tables.h"
 #include "game/player/GunController.h"
 #include "game/ui/shop/InventoryManager.h"
 #include "game/ui/shop/SortShopPopup.h"
@@ -215,6 +218,35 @@ TEST_F(ShopTest, WeaponFiguresAndMissingRows) {
     // Single precision: 0.15 - (r x 0.15 / 10 - 0.15), times 100.
     EXPECT_EQ(InventoryManager::FireRateFigure(3.0f), 25);
     EXPECT_EQ(InventoryManager::DamageFigure(5.0f, 0.0f, 0.3f), 53);
+}
+
+TEST_F(ShopTest, AMissingRowLeavesItsSlotAndAStraySkinShowsSkinZero) {
+    auto& rows = fw::ItemGunStats::listItemGunData;
+    auto it = std::find_if(rows.begin(), rows.end(), [](const fw::ItemGunData& r) { return r.id == 7; });
+    ASSERT_NE(it, rows.end());
+    // Put back however the test ends: the table cache outlives it.
+    struct PutBack {
+        fw::ItemGunStats::List& rows;
+        fw::ItemGunData row;
+        ~PutBack() { rows.insert(rows.begin() + 6, row); }
+    } putBack{rows, *it};
+    rows.erase(it);
+    fw::LogCapture log;
+    Play();
+    OpenInventory();
+    EXPECT_TRUE(log.Contains("no row 7"));
+    // Slot 6 was never filled; its neighbours were.
+    EXPECT_EQ(fw::Inspect::ReadField("ItemGunInfo[6].id")->get<int>(), 0);
+    EXPECT_EQ(fw::Inspect::ReadField("ItemGunInfo[7].id")->get<int>(), 8);
+    EXPECT_EQ(fw::Inspect::ReadField("ItemGunInfo[5].id")->get<int>(), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt(GunKey(7), -1), -1) << "nothing stored for a weapon without a row";
+
+    // A stored skin without a row or model: skin 0's preview, no description.
+    PlayerPrefs::SetInt(V::SkinCurrent, 42);
+    SkinTab();
+    EXPECT_EQ(fw::Inspect::ReadField("InventoryManager.previewSkin")->get<int>(), 0);
+    EXPECT_EQ(fw::Inspect::ReadField("InventoryManager.previewMaterial")->get<int>(), -1);
+    EXPECT_EQ(TextOf("textInfoSkin"), "");
 }
 
 // A weapon chosen in the panel during a loan must be the one kept when the loan ends.
