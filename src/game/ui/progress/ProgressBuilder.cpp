@@ -136,7 +136,7 @@ void BuildProgress(Scene& scene, UIManager& ui) {
         GameObject* object = scene.CreateObject("RandomReward", owner, false);
         auto* offer = object->AddComponent<RandomReward>();
         offer->panel = panel;
-        Image* coin = Box(panel, "coinIcon", {0.0f, 0.0f}, {14.0f, 14.0f}, {60.0f, 60.0f}, glm::vec4(1.0f));
+        Image* coin = Box(panel, "rewardCoinIcon", {0.0f, 0.0f}, {14.0f, 14.0f}, {60.0f, 60.0f}, glm::vec4(1.0f));
         coin->sprite = "coin";
         offer->textPrice = Words(panel, "rewardRandomText", "", 44.0f, {1.0f, 0.0f}, {-14.0f, 14.0f}, {170.0f, 60.0f});
         offer->btn = Btn(panel, "btnRewardRandom", {0.5f, 1.0f}, {0.0f, -12.0f}, {230.0f, 80.0f}, kAdsColor,

@@ -140,8 +140,9 @@ ShopSlotViews Slot(UIElement* grid, int i) {
     Image* lock = Box(v.itemBtn, "Lock" + n, {1.0f, 0.0f}, {-8.0f, 8.0f}, {44.0f, 44.0f}, {0.8f, 0.8f, 0.85f, 1.0f}, false);
     v.Lock = lock;
     v.pricePanel = Box(v.itemBtn, "pricePanel" + n, {0.5f, 1.0f}, {0.0f, -52.0f}, {200.0f, 50.0f}, kGemBarColor, false);
-    Image* gem = Box(v.pricePanel, "gemIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {40.0f, 40.0f}, glm::vec4(1.0f));
+    Image* gem = Box(v.pricePanel, "priceGemIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {40.0f, 40.0f}, glm::vec4(1.0f));
     gem->sprite = "gem";
+    gem->raycastTarget = false;
     v.priceText = Words(v.pricePanel, "priceText" + n, "", 32.0f, {1.0f, 0.5f}, {-6.0f, 0.0f}, {144.0f, 50.0f});
     v.AdsPanel = Box(v.itemBtn, "AdsPanel" + n, {0.5f, 1.0f}, {0.0f, -52.0f}, {200.0f, 50.0f}, kAdsColor, false);
     Words(v.AdsPanel, "Text", "Video", 30.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 50.0f});
@@ -266,7 +267,7 @@ void BuildShop(Scene& scene, UIManager& ui) {
         Btn(view, "btnRight", {1.0f, 0.5f}, {-20.0f, 0.0f}, {120.0f, 160.0f}, kButtonColor, ">", 80.0f);
     carousel->btnBuy = Btn(inv->PanelSkin, "btnBuy", {1.0f, 0.0f}, {-30.0f, 20.0f}, {340.0f, 120.0f}, kBuyColor, "",
                            44.0f, false);
-    Image* gem = Box(carousel->btnBuy, "gemIcon", {0.0f, 0.5f}, {20.0f, 0.0f}, {70.0f, 70.0f}, glm::vec4(1.0f));
+    Image* gem = Box(carousel->btnBuy, "buyGemIcon", {0.0f, 0.5f}, {20.0f, 0.0f}, {70.0f, 70.0f}, glm::vec4(1.0f));
     gem->sprite = "gem";
     gem->raycastTarget = false;
     carousel->textPrice =
