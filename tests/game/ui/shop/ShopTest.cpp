@@ -188,6 +188,21 @@ TEST_F(ShopTest, ShortGemsAndLockedWeaponsAnswerWithANotice) {
     EXPECT_EQ(TextOf("textNoticeShop"), "Coming Soon");
 }
 
+// Short of gems for skin 13 (350): the notice's video grants 140 and the skin stays for sale.
+TEST_F(ShopTest, TheNoticeVideoGrantsFortyPercentOfThePrice) {
+    fw::ScenarioHooks::Get().adsMode = "reward";
+    PlayerPrefs::SetFloat(V::GemCountPlaypref, 20.0f);
+    Play();
+    OpenInventory();
+    SkinTab();
+    ASSERT_TRUE(Press("itemBtn13"));
+    ASSERT_TRUE(Press("btnClaimNotice"));
+    harness->RunSeconds(8.0);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(V::GemCountPlaypref), 160.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt(SkinKey(13), -1), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::SkinCurrent, 0), 0);
+}
+
 TEST_F(ShopTest, WeaponFiguresAndMissingRows) {
     struct Case {
         int gun;
@@ -325,6 +340,23 @@ TEST_F(ShopTest, CarouselSnapsBoundsAndBuyButton) {
     EXPECT_FALSE(Active("ShopPopup"));
     fw::Inspect::Call("SortShopPopup.OpenShopPopup");
     EXPECT_EQ(fw::Inspect::ReadField("SortShopPopup.currMenuBarType")->get<int>(), 2);
+}
+
+// The scene reloaded while the carousel glides: the old popup's glide ends with it, the new one starts at skin 0.
+TEST_F(ShopTest, ASceneReloadedMidSwipe) {
+    Play();
+    OpenInventory();
+    SkinTab();
+    SortShopPopup::Ins->SwipeToSelectSkin(5);
+    harness->Frames(5);
+    ASSERT_TRUE(harness->Load("GamePlay"));
+    harness->RunSeconds(1.0);
+    ASSERT_NE(SortShopPopup::Ins, nullptr);
+    EXPECT_EQ(fw::Inspect::ReadField("SortShopPopup.idSkin")->get<int>(), 0);
+    OpenInventory();
+    SkinTab();
+    EXPECT_EQ(fw::Inspect::ReadField("SortShopPopup.idSkin")->get<int>(), 0);
+    EXPECT_NEAR(SortShopPopup::Ins->scroll->horizontalNormalizedPosition(), 0.0f, 1e-4f);
 }
 
 TEST_F(ShopTest, TryOfferPicksAWeaponNotOwnedAndRunsDown) {
