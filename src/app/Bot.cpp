@@ -462,6 +462,32 @@ bool Bot::Replay() {
     return WaitForScene();
 }
 
+// After a boss stage the world-complete panel leads on: its button, as a player presses it. A
+// scene without the HUD loads the stage scene itself.
+bool Bot::NextWorld() {
+    if (playMethod_ != PlayMethod::PlayButton) {
+        SceneManager::LoadScene("GamePlay");
+        return WaitForScene();
+    }
+    auto& hooks = ScenarioHooks::Get();
+    const Scene* before = &SceneManager::GetActiveScene();
+    bool pressed = false;
+    for (int i = 0; i < kSceneFrames && !pressed; ++i) {
+        pressed = hooks.pressButton && hooks.pressButton("btnNextTheme");
+        Step(glm::vec2(0.0f));
+    }
+    if (!pressed) return false;
+    // The button's load waits out the transition and may pass through the hand-over scene.
+    bool left = false;
+    for (int i = 0; i < kSceneFrames; ++i) {
+        const Scene& active = SceneManager::GetActiveScene();
+        if (SceneManager::HasPendingLoad() || &active != before || active.name() != "GamePlay") left = true;
+        if (left && active.name() == "GamePlay" && !SceneManager::HasPendingLoad() && active.framesRun() >= 1) break;
+        Step(glm::vec2(0.0f));
+    }
+    return left && WaitForScene();
+}
+
 StageOutcome Bot::PlayStage() {
     StageOutcome out;
     out.stage = PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 1);
@@ -511,10 +537,8 @@ StageOutcome Bot::PlayStage() {
         EndOfStage(true);
         out.coins = Wallet() - coinsBefore;
         // A cleared world moves on to the next one, which is a new scene.
-        if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_) {
-            SceneManager::LoadScene("GamePlay");
-            if (!WaitForScene()) out.why = "the next world did not load";
-        }
+        if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_ && !NextWorld())
+            out.why = "the next world did not load";
         return out;
     }
     out.coins = Wallet() - coinsBefore;

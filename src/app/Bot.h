@@ -74,6 +74,7 @@ private:
     void EndOfStage(bool won);
     bool Replay();
     bool WaitForScene();
+    bool NextWorld();
 
     // Per-frame bookkeeping of hits and broken doors during a stage.
     void Watch(StageOutcome& out);

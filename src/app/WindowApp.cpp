@@ -16,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
+#include "engine/view/WorldLook.h"
 #include "game/GameSetup.h"
 #include "game/services/AdsController.h"
 
@@ -42,6 +43,18 @@ struct Options {
     bool stats = false;
     render::WindowOptions window;
 };
+
+// The progress bar's world icons ("theme1" to "theme4", one past the last world): each world
+// in the sky of its look, the one beyond in grey.
+void RegisterWorldIcons() {
+    const auto& looks = WorldLook::All();
+    for (int w = 1; w <= 4; ++w) {
+        glm::vec4 tint{0.6f, 0.6f, 0.65f, 1.0f};
+        if (w - 1 < static_cast<int>(looks.size()))
+            tint = glm::vec4(looks[w - 1].sky, 1.0f);
+        render::RegisterSprite("theme" + std::to_string(w), {render::UIQuadKind::Disc, tint});
+    }
+}
 
 bool ParseSize(const std::string& s, glm::ivec2& size) {
     auto x = s.find('x');
@@ -245,6 +258,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     if (o.assets)
         AssetStore::SetRoot(*o.assets);
     InstallGame();
+    RegisterWorldIcons();
     // A benchmark plays on a throwaway save with a fixed seed and frame length,
     // so two runs measure the same frames; it must never touch the player's save.
     std::unique_ptr<Harness> harness;

@@ -198,6 +198,11 @@ void CheckShopGuns(Report& report, const Loaded& t) {
     }
 }
 
+// A skin slot has no video action and nothing else moves a skin off 4: such a skin could never be had.
+void SkinNotForVideo(Report& report, size_t row, float id, int status) {
+    if (status == 4) report.Row(row, "id", id, "status") << "4, a skin cannot be unlocked by a video\n";
+}
+
 void CheckSkins(Report& report, const Loaded& t) {
     const auto& rows = *t.skins;
     RequireKeys(
@@ -209,6 +214,7 @@ void CheckSkins(Report& report, const Loaded& t) {
         float k = static_cast<float>(r.id);
         // Skin 0 is what a new player wears ("SkinCurrent" defaults to 0).
         Status(report, i + 1, "id", k, r.status, r.id == 0);
+        SkinNotForVideo(report, i + 1, k, r.status);
         if (r.status == 3 && !(r.price > 0)) report.Row(i + 1, "id", k, "price") << "a skin for sale needs a price\n";
         if (r.name.empty()) report.Row(i + 1, "id", k, "name") << "empty\n";
     }

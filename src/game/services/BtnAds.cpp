@@ -6,6 +6,7 @@
 #include "game/base/TowerManager.h"
 #include "game/data/Variable.h"
 #include "game/services/AdsController.h"
+#include "game/stage/GameManager.h"
 
 namespace fw {
 
@@ -28,7 +29,14 @@ void BtnAds::RewardVideo() {
 void BtnAds::Grant(const std::string& type, float amount) {
     auto& seams = GameSeams::Get();
     if (type == "coin") {
-        const float coins = PlayerPrefs::GetFloat(Variable::CointCountPlaypref, 0.0f) + amount;
+        float coins = PlayerPrefs::GetFloat(Variable::CointCountPlaypref, 0.0f) + amount;
+        // In the normal mode the wallet in memory is the truth while coins sit in a wall, as
+        // kill banking has it: the stored count would refund the deposit.
+        const int mode = PlayerPrefs::GetInt(Variable::ModePlaying, 1);
+        if (GameManager::ins && mode != 2 && mode != 3) {
+            GameManager::ins->coinCurrent += amount;
+            coins = GameManager::ins->coinCurrent;
+        }
         PlayerPrefs::SetFloat(Variable::CointCountPlaypref, coins);
         PlayerPrefs::Save();
         if (seams.updateCoin) seams.updateCoin(coins);

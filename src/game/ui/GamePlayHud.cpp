@@ -13,6 +13,8 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/ButtonEffect.h"
 #include "game/ui/indicators/ShadowText.h"
+#include "game/ui/progress/ProgressBuilder.h"
+#include "game/ui/shop/ShopBuilder.h"
 
 #include <string>
 
@@ -361,6 +363,8 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     Image* helicopter = Overlay(root, "HelicoperPanel", kSkyColor);
     Label(helicopter, "Text", "Flying to the next world...", 60.0f);
     ui->HelicoperPanel = helicopter;
+    BuildShop(scene, *ui);
+    BuildProgress(scene, *ui);
     return ui;
 }
 

@@ -148,6 +148,8 @@ void UIManager::Awake() {
     };
     for (const auto& [name, op] : purchases)
         inspect_.Call(name, [this, op = op] { (this->*op)(); });
+    // Nothing in the game calls it; scenarios may.
+    inspect_.Call("UIManager.ShowBtnNextWorld", [this] { ShowBtnNextWorld(); });
 }
 
 void UIManager::Start() {
@@ -998,6 +1000,11 @@ Task<> UIManager::ShowRandomRewardAsync(bool isEnd) {
         co_return;
     randomCoinReward = static_cast<float>(static_cast<int>(row->coinRewardFix * 0.7f));
     StartRoutine(ActivateLaterCor(rewardRandom, 1.0f));
+}
+
+void UIManager::ShowBtnNextWorld() {
+    SetActive(btnPlay, false);
+    Activate(btnShowCompletePanel);
 }
 
 Routine UIManager::ActivateLaterCor(UIElement* element, float seconds) {

@@ -289,6 +289,8 @@ public:
     void ShowCompleteTheme();
     void NextTheme();
     Task<> ShowRandomRewardAsync(bool isEnd);
+    // Play button off, the world-complete panel's reopener on.
+    void ShowBtnNextWorld();
 
 private:
     Task<> BuyLevel(Column column);

@@ -180,5 +180,21 @@ TEST_F(TableCheckTest, ManyBadValuesAreCappedAndARunOfMissingKeysIsOneLine) {
     EXPECT_EQ(output.find("no row for level 11"), std::string::npos) << output;
 }
 
+// Skins have no video unlock, so a skin row at 4 would stay locked for good.
+TEST_F(TableCheckTest, SkinFreeForAVideoIsRefused) {
+    for (int skin : {1, 6, 13}) {
+        FreshCopy();
+        Change("ItemSkinStats", [skin](auto& t) { t[skin]["status"] = 4; });
+        EXPECT_EQ(Run(), 1) << output;
+        std::string expected = "ItemSkinStats row " + std::to_string(skin + 1) + " (id " + std::to_string(skin) +
+                               ") status: 4, a skin cannot be unlocked by a video";
+        EXPECT_NE(output.find(expected), std::string::npos) << output;
+    }
+    // Weapons keep their video unlock.
+    FreshCopy();
+    Change("ItemGunStats", [](auto& t) { t[5]["status"] = 4; });
+    EXPECT_EQ(Run(), 0) << output;
+}
+
 } // namespace
 } // namespace fw::testing
