@@ -139,7 +139,7 @@ void TowerManager::InspectDefences() {
     };
     for (int id = 1; id <= castleIdCount; ++id)
         for (const auto& [name, read] : turretFields)
-            inspect_.Field("CastleDefence[" + std::to_string(id) + "]." + name, [id, read]() -> nlohmann::json {
+            inspect_.Field("CastleDefence[" + std::to_string(id) + "]." + name, [id, read = read]() -> nlohmann::json {
                 const CastleDefence* c = CastleDefence::WithId(id);
                 if (!c)
                     return nullptr;

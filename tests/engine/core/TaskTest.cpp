@@ -87,8 +87,8 @@ TEST_F(EngineTest, RunUntilDonePumpsWithoutFrames) {
 // no component and owns nothing, so the task runs as a free one.
 TEST_F(EngineTest, ALambdaTaskRunsLikeAFreeOne) {
     TaskCompletionSource<int> source;
-    int factor = 3;
-    auto t = [&factor](Task<int> in) -> Task<int> { co_return factor * co_await in; }(source.GetTask());
+    // No captures: the closure is a temporary, gone once the call returns.
+    auto t = [](Task<int> in, int factor) -> Task<int> { co_return factor * co_await in; }(source.GetTask(), 3);
     source.SetResult(7);
     ASSERT_TRUE(RunUntilDone(t));
     EXPECT_EQ(t.Result(), 21);
