@@ -1,3 +1,5 @@
+#include "game/ui/TutManager.h"
+
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -69,9 +71,13 @@ TEST(Program, AfterTheBootTheScreenshotShowsTheBaseWithItsHudAndPlayButton) {
     fs::path dir = FreshDir("fw_program_shot");
     fs::path shot = dir / "shot.png", save = dir / "save.db";
     std::string output;
-    // As a returning player: the consent question of the first start was answered.
+    // As a returning player: the consent question of the first start was answered and the tutorial is behind.
     ASSERT_EQ(RunCommand(std::string(FW_BINARY) + " save --save " + save.string() + " set showGDPR int 1", output), 0)
         << output;
+    for (const char* key : fw::TutManager::FinishedKeys())
+        ASSERT_EQ(RunCommand(std::string(FW_BINARY) + " save --save " + save.string() + " set " + key + " int 1", output),
+                  0)
+            << output;
     ASSERT_EQ(RunCommand(std::string(FW_BINARY) + " play --save " + save.string() + " --screenshot " + shot.string() +
                              " --after 6",
                          output),
