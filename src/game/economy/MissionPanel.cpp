@@ -8,6 +8,7 @@
 #include "game/economy/DailyRewardPiece.h"
 #include "game/economy/MissionPiece.h"
 #include "game/economy/MissionUIManager.h"
+#include "game/ui/HudKit.h"
 #include "game/ui/UIManager.h"
 
 #include <string>
@@ -31,24 +32,9 @@ const glm::vec4 kVipColor{0.6f, 0.3f, 0.85f, 1.0f};
 constexpr int kSlots = 9;
 constexpr float kDayHeight = 300.0f;
 
-template <class T>
-T* Put(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-       bool active = true) {
-    T* e = parent->AddChild<T>(name);
-    e->anchorMin = e->anchorMax = e->pivot = anchor;
-    e->anchoredPosition = pos;
-    e->sizeDelta = size;
-    e->SetActive(active);
-    return e;
-}
+using hud::Box;
+using hud::Put;
 
-Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-           const glm::vec4& color, bool active = true, bool blocks = true) {
-    auto* image = Put<Image>(parent, name, anchor, pos, size, active);
-    image->SetColor(color);
-    image->raycastTarget = blocks;
-    return image;
-}
 
 Text* Words(UIElement* parent, const std::string& name, const std::string& text, float fontSize, glm::vec2 anchor,
             glm::vec2 pos, glm::vec2 size, TextAlign align = TextAlign::MiddleCenter) {

@@ -47,10 +47,12 @@ inline UIElement* Group(UIElement* parent, const std::string& name, glm::vec2 an
     return Put<UIElement>(parent, name, anchor, pos, size, active);
 }
 
+// `blocks`: whether it keeps the pointer from what lies under it (a plain marking does not).
 inline Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-           const glm::vec4& color, bool active = true) {
+           const glm::vec4& color, bool active = true, bool blocks = true) {
     auto* image = Put<Image>(parent, name, anchor, pos, size, active);
     image->SetColor(color);
+    image->raycastTarget = blocks;
     return image;
 }
 

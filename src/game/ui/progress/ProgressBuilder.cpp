@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/HudKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/progress/CompleteTheme.h"
 #include "game/ui/progress/ProgressUIManager.h"
@@ -23,41 +24,23 @@ std::string Label(int multiplier) {
 }
 
 
-const glm::vec4 kPanelColor{0.11f, 0.13f, 0.18f, 0.96f};
 const glm::vec4 kUnplayed{0.35f, 0.35f, 0.4f, 1.0f};
 const glm::vec4 kCurrent{1.0f, 0.85f, 0.2f, 1.0f};
 const glm::vec4 kPlayed{0.25f, 0.75f, 0.3f, 1.0f};
 const glm::vec4 kBoss{0.85f, 0.18f, 0.15f, 1.0f};
-const glm::vec4 kAdsColor{0.95f, 0.65f, 0.1f, 1.0f};
-const glm::vec4 kCloseColor{0.55f, 0.2f, 0.2f, 1.0f};
 
-template <class T>
-T* Put(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-       bool active = true) {
-    T* e = parent->AddChild<T>(name);
-    e->anchorMin = e->anchorMax = e->pivot = anchor;
-    e->anchoredPosition = pos;
-    e->sizeDelta = size;
-    e->SetActive(active);
-    return e;
-}
 
+using hud::Put;
+using hud::kAdsColor;
+using hud::kCloseColor;
+using hud::kPanelColor;
+
+// The bar's pieces are markings: the pointer passes through them.
 Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
            const glm::vec4& color, bool active = true) {
-    auto* image = Put<Image>(parent, name, anchor, pos, size, active);
-    image->SetColor(color);
-    image->raycastTarget = false;
-    return image;
+    return hud::Box(parent, name, anchor, pos, size, color, active, false);
 }
 
-Text* Words(UIElement* parent, const std::string& name, const std::string& text, float fontSize, glm::vec2 anchor,
-            glm::vec2 pos, glm::vec2 size) {
-    auto* label = Put<Text>(parent, name, anchor, pos, size);
-    label->text = text;
-    label->fontSize = fontSize;
-    label->shadow = true;
-    return label;
-}
 
 Button* Btn(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
             const glm::vec4& color, const std::string& caption, float fontSize, bool active = true) {
@@ -78,7 +61,7 @@ void BuildBar(Scene& scene, UIManager& ui, GameObject* owner) {
     // One icon per world and one past the last; the window draws them as the world's shapes.
     for (int w = 1; w <= 4; ++w)
         progress->listIconTheme.push_back("theme" + std::to_string(w));
-    progress->StateCurrentText = Words(bar, "StateCurrentText", "LEVEL 1", 40.0f, {0.5f, 0.0f}, {0.0f, -50.0f},
+    progress->StateCurrentText = hud::TextAt(bar, "StateCurrentText", "LEVEL 1", 40.0f, {0.5f, 0.0f}, {0.0f, -50.0f},
                                        {400.0f, 50.0f});
     progress->themeCurrent = Box(bar, "themeCurrent", {0.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, glm::vec4(1.0f));
     progress->nextTheme = Box(bar, "nextTheme", {1.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, glm::vec4(1.0f));
@@ -104,16 +87,16 @@ void BuildCompleteTheme(Scene& scene, UIElement* spinReward, GameObject* owner, 
     auto* spin = object->AddComponent<CompleteTheme>();
     spin->panel = spinReward;
     spin->bg = Box(spinReward, "bg", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 760.0f}, {0.0f, 0.0f, 0.0f, 0.3f}, false);
-    Words(spinReward, "spinTitle", "Multiply your reward!", 52.0f, {0.5f, 0.0f}, {0.0f, 30.0f}, {800.0f, 80.0f});
+    hud::TextAt(spinReward, "spinTitle", "Multiply your reward!", 52.0f, {0.5f, 0.0f}, {0.0f, 30.0f}, {800.0f, 80.0f});
     UIElement* dial = Put<UIElement>(spinReward, "dial", {0.5f, 0.0f}, {0.0f, 400.0f}, {0.0f, 0.0f});
     const int bands[] = {2, 3, 4, 5, 4, 3, 2};
     for (int i = 0; i < 7; ++i) {
         float a = glm::radians(-60.0f + 20.0f * static_cast<float>(i));
-        Words(dial, "band" + std::to_string(i), Label(bands[i]), 40.0f, {0.5f, 0.5f},
+        hud::TextAt(dial, "band" + std::to_string(i), Label(bands[i]), 40.0f, {0.5f, 0.5f},
               {std::sin(a) * 300.0f, -std::cos(a) * 300.0f}, {90.0f, 60.0f});
     }
     spin->imgArrow = Box(dial, "imgArrow", {0.5f, 0.5f}, {0.0f, -260.0f}, {40.0f, 40.0f}, kAdsColor);
-    spin->txtValueReward = Words(spinReward, "txtValueReward", "x2", 72.0f, {0.5f, 0.0f}, {0.0f, 430.0f},
+    spin->txtValueReward = hud::TextAt(spinReward, "txtValueReward", "x2", 72.0f, {0.5f, 0.0f}, {0.0f, 430.0f},
                                  {300.0f, 100.0f});
     spin->slide = Box(spinReward, "slide", {0.5f, 0.0f}, {0.0f, 540.0f}, {600.0f, 16.0f}, kAdsColor);
     spin->btnClaim = Btn(spinReward, "btnClaim", {0.5f, 1.0f}, {0.0f, -90.0f}, {460.0f, 120.0f}, kAdsColor,
@@ -138,7 +121,7 @@ void BuildProgress(Scene& scene, UIManager& ui) {
         offer->panel = panel;
         Image* coin = Box(panel, "rewardCoinIcon", {0.0f, 0.0f}, {14.0f, 14.0f}, {60.0f, 60.0f}, glm::vec4(1.0f));
         coin->sprite = "coin";
-        offer->textPrice = Words(panel, "rewardRandomText", "", 44.0f, {1.0f, 0.0f}, {-14.0f, 14.0f}, {170.0f, 60.0f});
+        offer->textPrice = hud::TextAt(panel, "rewardRandomText", "", 44.0f, {1.0f, 0.0f}, {-14.0f, 14.0f}, {170.0f, 60.0f});
         offer->btn = Btn(panel, "btnRewardRandom", {0.5f, 1.0f}, {0.0f, -12.0f}, {230.0f, 80.0f}, kAdsColor,
                          "Get (video)", 32.0f);
         link->links.emplace_back(panel, object);

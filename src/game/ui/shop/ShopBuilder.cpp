@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Visual.h"
+#include "game/ui/HudKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/shop/InventoryManager.h"
 #include "game/ui/shop/SortShopPopup.h"
@@ -30,23 +31,9 @@ const glm::vec4 kBuyColor{0.2f, 0.75f, 0.3f, 1.0f};
 // The centre of the shop stage, far from every play field.
 const glm::vec3 kStage{CharacterShop::kCentreX, 0.0f, 0.0f};
 
-template <class T>
-T* Put(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-       bool active = true) {
-    T* e = parent->AddChild<T>(name);
-    e->anchorMin = e->anchorMax = e->pivot = anchor;
-    e->anchoredPosition = pos;
-    e->sizeDelta = size;
-    e->SetActive(active);
-    return e;
-}
+using hud::Box;
+using hud::Put;
 
-Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-           const glm::vec4& color, bool active = true) {
-    auto* image = Put<Image>(parent, name, anchor, pos, size, active);
-    image->SetColor(color);
-    return image;
-}
 
 Text* Words(UIElement* parent, const std::string& name, const std::string& text, float fontSize, glm::vec2 anchor,
             glm::vec2 pos, glm::vec2 size) {
