@@ -607,4 +607,31 @@ TEST_F(AllyTest, EnemyShotsBombsAndBodiesAtTheDroneChangeNothing) {
     EXPECT_GT(drone().shots, 0);
 }
 
+TEST_F(AllyTest, TheModeScenesBringNeitherARunningHireNorTheDroneAndLeaveTheirKeysAlone) {
+    Start(12, 1, 1, 1);
+    harness->Frames(2);
+    ASSERT_TRUE(AllyShown());
+    ASSERT_TRUE(bots().Drone->activeSelf());
+    for (const char* mode : {"ModeSurvivor", "ModeArena"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(harness->Load(mode));
+        harness->RunSeconds(3.0);
+        EXPECT_EQ(fw::BotManager::ins, nullptr);
+        EXPECT_EQ(fw::AIManager::ins, nullptr);
+        EXPECT_EQ(fw::DroneController::ins, nullptr);
+        EXPECT_EQ(fw::SceneManager::Find("AI"), nullptr);
+        EXPECT_EQ(fw::SceneManager::Find("Drone"), nullptr);
+        auto& seams = fw::GameSeams::Get();
+        EXPECT_FALSE(seams.addAI || seams.checkTimeAI || seams.addDrone || seams.hurtAIBot);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddAI), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::TimeAI), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddDrone), 1);
+    }
+    // Back in the base, the hire is where it was.
+    Play();
+    harness->Frames(2);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_TRUE(bots().Drone->activeSelf());
+}
+
 } // namespace
