@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +113,10 @@ BENCHMARK(BM_BusyStageFrameWithAllies)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(kTimedFrames)
-    ->Repetitions(5)
+    ->Repetitions(7)
+    // Other work on the machine only ever slows a repetition down: the fastest of them
+    // is the figure to compare, the median the check on it.
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
