@@ -165,6 +165,22 @@ TEST_F(AllyTest, AHireFromStageNineLastsTwoWonStagesAndALostStageDoesNotCount) {
     EXPECT_FALSE(AllyShown());
 }
 
+TEST_F(AllyTest, TheStageThatEndsAHireSavesItsCountAndTheResetTogether) {
+    Start(10, 1, 1);
+    harness->Frames(2);
+    ASSERT_TRUE(AllyShown());
+    // What each save writes: a stop between two of them must never find a finished hire stored as running.
+    std::vector<std::pair<int, int>> written;
+    fw::PlayerPrefs::Store().SetListener([&written](fw::PrefStore::SaveEvent event) {
+        if (event == fw::PrefStore::SaveEvent::Writing)
+            written.emplace_back(PlayerPrefs::GetInt(V::IsAddAI), PlayerPrefs::GetInt(V::TimeAI));
+    });
+    bots().CheckTimeAI();
+    fw::PlayerPrefs::Store().SetListener(nullptr);
+    EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(hireButtons, 1);
+}
+
 TEST_F(AllyTest, ThreePointsSurviveTwoTouchesThreeSecondsApartAndLeaveAtTheThird) {
     Start(9);
     bots().AddAI();
