@@ -53,12 +53,20 @@ bool BusyStage::Start(Harness& harness, int enemies, std::string& error) {
     return true;
 }
 
-void BusyStage::TopUp(int shots) {
+int BusyStage::TopUp(int shots) {
+    if (!Gun() || !ObjectPool::ins)
+        return 0;
+    int missing = std::max(0, shots - ShotsInFlight());
+    Fire(missing);
+    return missing;
+}
+
+void BusyStage::Fire(int shots) {
     GunController* gun = Gun();
     if (!gun || !ObjectPool::ins)
         return;
     // A fan turning a little each shot, so the stream fills the base in every direction.
-    for (int flying = ShotsInFlight(); flying < shots; ++flying) {
+    for (int i = 0; i < shots; ++i) {
         float angle = static_cast<float>(turn_++ % 360) * 0.0174533f;
         gun->Fire(40.0f * std::cos(angle), 0.6f, 40.0f * std::sin(angle), 0, 1.0f, 600.0f, gun->akShootPosOrigin);
     }

@@ -20,8 +20,11 @@ public:
     // Loads the GamePlay scene in the harness (whose save is a throwaway) and
     // sends the enemies in. False with the reason when the scene cannot be had.
     bool Start(Harness& harness, int enemies, std::string& error);
-    // Fires until `shots` plain shots are in flight; call once a frame.
-    void TopUp(int shots);
+    // Fires until `shots` plain shots are in flight; call once a frame. Returns the shots fired.
+    int TopUp(int shots);
+    // Fires `shots` more plain shots of the same fan, whatever is in flight: two runs
+    // given the same counts fire the same shots.
+    void Fire(int shots);
 
     int EnemiesAlive() const;
     int ShotsInFlight() const;

@@ -208,6 +208,32 @@ TEST_F(SimRun, PlaysOnTheGivenSaveFromTheGivenStage) {
     EXPECT_GT(opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f), 0.0f);
 }
 
+TEST_F(SimRun, EveryKillCountsForTheDroneAchievementOnceTheDroneIsOwned) {
+    // Without the drone the run stays in world 1, which has no chest for the bot to walk into.
+    for (auto [owned, from] : {std::pair{1, "12"}, std::pair{0, "4"}}) {
+        SCOPED_TRACE("IsAddDrone " + std::to_string(owned));
+        std::string save = Path("drone" + std::to_string(owned) + ".db");
+        {
+            auto opened = PrefStore::Open(save);
+            ASSERT_TRUE(opened.store) << opened.error;
+            opened.store->SetInt(Variable::IsAddDrone, owned);
+            ASSERT_TRUE(opened.store->Save());
+        }
+        std::string report = Path("drone" + std::to_string(owned) + ".json");
+        Outcome r = Sim({"--stages", "3", "--from", from, "--save", save, "--report", report});
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        nlohmann::json stages = nlohmann::json::parse(std::ifstream(report))["stages"];
+        ASSERT_EQ(stages.size(), 3u);
+        int kills = 0;
+        for (const auto& stage : stages) kills += stage["kills"].get<int>();
+        ASSERT_GT(kills, 0);
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_EQ(opened.store->GetFloat(Variable::KillEnemyDroneAchievement, 0.0f), owned ? kills : 0) << r.out;
+        EXPECT_EQ(opened.store->GetInt(Variable::IsAddDrone, -1), owned);
+    }
+}
+
 TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {
     // The last stage is far beyond a fresh character with the starting gun.
     Outcome r = Sim({"--stages", "2", "--from", "50", "--report", Path("report.json")});

@@ -1,7 +1,9 @@
 // The allied gunner and the drone in the GamePlay scene of a throwaway save.
 #include "../stage/GamePlayFixture.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Inspect.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,13 +14,21 @@
 #include "game/ally/AISkinManager.h"
 #include "game/ally/BotManager.h"
 #include "game/ally/Drone.h"
+#include "game/base/BasePickups.h"
 #include "game/data/Layers.h"
 #include "game/data/ObjectPool.h"
 #include "game/data/Tables.h"
+#include "game/enemy/BulletEnemy.h"
 #include "game/enemy/EnemyComponent.h"
 #include "game/player/GunController.h"
 #include "game/player/PlayerManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -153,6 +163,22 @@ TEST_F(AllyTest, AHireFromStageNineLastsTwoWonStagesAndALostStageDoesNotCount) {
     harness->Frames(2);
     EXPECT_EQ(PlayerPrefs::GetInt(V::StageCurrentPlaypref), 11);
     EXPECT_FALSE(AllyShown());
+}
+
+TEST_F(AllyTest, TheStageThatEndsAHireSavesItsCountAndTheResetTogether) {
+    Start(10, 1, 1);
+    harness->Frames(2);
+    ASSERT_TRUE(AllyShown());
+    // What each save writes: a stop between two of them must never find a finished hire stored as running.
+    std::vector<std::pair<int, int>> written;
+    fw::PlayerPrefs::Store().SetListener([&written](fw::PrefStore::SaveEvent event) {
+        if (event == fw::PrefStore::SaveEvent::Writing)
+            written.emplace_back(PlayerPrefs::GetInt(V::IsAddAI), PlayerPrefs::GetInt(V::TimeAI));
+    });
+    bots().CheckTimeAI();
+    fw::PlayerPrefs::Store().SetListener(nullptr);
+    EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(hireButtons, 1);
 }
 
 TEST_F(AllyTest, ThreePointsSurviveTwoTouchesThreeSecondsApartAndLeaveAtTheThird) {
@@ -375,6 +401,253 @@ TEST_F(AllyTest, ScenariosReadTheAllyAndTheDroneWhileTheyAreHidden) {
     EXPECT_EQ(fw::Inspect::ReadField("AIGunController.indexOfGun"), allyGun().indexOfGun);
     ASSERT_TRUE(fw::Inspect::Call("AIManager.CheckHp"));
     EXPECT_EQ(fw::Inspect::ReadField("AIManager.hpCurrent"), 2.0f);
+}
+
+
+TEST_F(AllyTest, ADrawnGunWithoutATableRowHoldsFireUntilItsRowIsBack) {
+    Start(9);
+    // The character holds its fire, so every point the enemy loses is the ally's.
+    fw::GunController::ins->SetEnabled(false);
+    harness->Frames(2);
+    constexpr uint64_t kSeed = 5;
+    fw::Random::InitState(kSeed);
+    const int drawn = fw::Random::RangeInclusive(1, fw::AIGunController::kLastDrawnGun);
+    auto& rows = fw::GunStats::listGunStats;
+    auto it = std::find_if(rows.begin(), rows.end(), [drawn](const fw::GunStatsData& r) { return r.id == drawn; });
+    ASSERT_NE(it, rows.end());
+    const auto place = it - rows.begin();
+    // Put back however the test ends: the table cache outlives it.
+    struct PutBack {
+        fw::GunStats::List& rows;
+        fw::GunStatsData row;
+        std::ptrdiff_t place;
+        bool back = false;
+        void Now() {
+            if (!back) rows.insert(rows.begin() + place, row);
+            back = true;
+        }
+        ~PutBack() { Now(); }
+    } putBack{rows, *it, place};
+    rows.erase(it);
+
+    fw::LogCapture log;
+    fw::Random::InitState(kSeed);
+    bots().AddAI();
+    harness->Frames(2);
+    ASSERT_EQ(allyGun().indexOfGun, drawn);
+    EXPECT_TRUE(log.Contains("gun " + std::to_string(drawn) + " has no table row"));
+    fw::EnemyComponent* enemy = Enemy(bots().AI->transform.position() + glm::vec3(0.0f, 0.0f, 2.0f));
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_EQ(enemy->hpCurent, enemy->hp) << "gun " << drawn << " fired without a row";
+
+    // The same gun with its row fires: the silence above was the missing row's.
+    putBack.Now();
+    allyGun().SetGun(drawn);
+    harness->RunSeconds(1.0);
+    EXPECT_LT(enemy->hpCurent, enemy->hp);
+}
+
+struct SkinCase {
+    const char* what;
+    int id;
+    int missingModel;  // a model the scene lacks, or -1
+    size_t variants;   // materials the scene holds for model 0
+};
+
+TEST_F(AllyTest, ASkinWithoutItsModelOrMaterialShowsModelZeroInItsOwnMaterial) {
+    Start(9);
+    bots().AddAI();
+    harness->Frames(2);
+    fw::AISkinManager& skin = *bots().AI->GetComponent<fw::AISkinManager>();
+    const std::vector<fw::GameObject*> models = skin.listNewSKin;
+    const std::vector<fw::MaterialRef> variants = skin.listMatSkin;
+    ASSERT_EQ(models.size(), 8u);
+    ASSERT_EQ(variants.size(), 5u);
+    skin.CheckSkin(0);
+    const fw::MaterialRef own = skin.skinnedMeshRenderer->material;
+
+    const SkinCase cases[] = {
+        {"past the last variant", 13, -1, 5},
+        {"below zero", -1, -1, 5},
+        {"its model missing from the scene", 3, 3, 5},
+        {"its material missing from the scene", 11, -1, 2},
+    };
+    for (const SkinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        skin.listNewSKin = models;
+        if (c.missingModel >= 0) skin.listNewSKin[c.missingModel] = nullptr;
+        skin.listMatSkin = variants;
+        skin.listMatSkin.resize(c.variants);
+        // Another look first, so that model 0 and its material have to come back.
+        skin.CheckSkin(9);
+        ASSERT_NE(skin.skinnedMeshRenderer->material, own);
+        fw::LogCapture log;
+        skin.CheckSkin(c.id);
+        EXPECT_TRUE(log.Contains("skin " + std::to_string(c.id) + " has no model or material"));
+        EXPECT_EQ(skin.idSKin, 0);
+        for (size_t i = 0; i < models.size(); ++i) EXPECT_EQ(models[i]->activeSelf(), i == 0) << "model " << i;
+        EXPECT_EQ(skin.skinnedMeshRenderer->material, own);
+    }
+}
+
+TEST_F(AllyTest, AWorldWithoutTheAllysAndTheDronesAnchorsPlacesThemAtTheCharacter) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "fw_anchors_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    struct Folder {
+        fs::path path;
+        ~Folder() {
+            fw::AssetStore::SetRoot({});
+            fs::remove_all(path);
+        }
+    } folder{pattern};
+    fs::copy(fw::AssetStore::Root(), folder.path, fs::copy_options::recursive);
+    const fs::path file = folder.path / "scenes" / "GamePlayWorld1.json";
+    nlohmann::json world = nlohmann::json::parse(std::ifstream(file));
+    nlohmann::json anchors = nlohmann::json::array();
+    for (const auto& a : world["anchors"]) {
+        if (a["kind"] == "AllyStart" || a["kind"] == "DroneStart") continue;
+        anchors.push_back(a);
+        // Off the origin, so a default position cannot pass for the character's.
+        if (a["kind"] == "PlayerStart") anchors.back()["at"] = {2.0, 0.0, 1.0};
+    }
+    world["anchors"] = anchors;
+    std::ofstream(file, std::ios::trunc) << world.dump();
+
+    fw::AssetStore::SetRoot(folder.path);
+    fw::LogCapture log;
+    Start(9);
+    EXPECT_TRUE(log.Contains("has no anchor AllyStart; placed at the character"));
+    EXPECT_TRUE(log.Contains("has no anchor DroneStart; placed at the character"));
+    const glm::vec3 start{2.0f, 0.0f, 1.0f};
+    EXPECT_NEAR(glm::length(bots().AI->transform.position() - start), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(bots().Drone->transform.position() - start), 0.0f, 1e-4f);
+    bots().AddAI();
+    bots().AddDrone();
+    harness->RunSeconds(1.2);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_TRUE(drone().startFollow);
+}
+
+TEST_F(AllyTest, AnEmptyPoolSkipsTheDronesAndTheAllysShotsWithOneNotice) {
+    Start(12, 0, 0, 1);
+    fw::GunController::ins->SetEnabled(false);
+    bots().AddAI();
+    harness->Frames(2);
+    allyGun().SetGun(1);
+    harness->RunSeconds(1.5);
+    const int allyKind = fw::AIGunController::RowOfAI(1).kind;
+    fw::ObjectPool& pool = *fw::ObjectPool::ins;
+    for (int kind : {fw::DroneController::kShotKind, allyKind}) {
+        // No template and every copy gone: the getter has nothing to hand out.
+        pool.projectileTemplates[kind] = {};
+        for (fw::GameObject* o : pool.pooledObjectsListLists[kind].pooledObjectsList) o->SetActive(false);
+        pool.pooledObjectsListLists[kind].pooledObjectsList.clear();
+    }
+    fw::LogCapture log;
+    fw::EnemyComponent* enemy = Enemy(drone().transform().position() + glm::vec3(2.0f, 0.0f, 0.0f));
+    const int before = drone().shots;
+    harness->RunSeconds(1.0);
+    EXPECT_FALSE(drone().canShoot) << "the drone is engaged";
+    EXPECT_FALSE(allyGun().canShoot) << "the ally is engaged";
+    EXPECT_EQ(drone().shots, before);
+    EXPECT_EQ(enemy->hpCurent, enemy->hp);
+    const auto notices = std::count_if(log.lines.begin(), log.lines.end(),
+                                       [](const auto& l) { return l.second.find("no plain shot") != std::string::npos; });
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_TRUE(bots().Drone->activeSelf());
+}
+
+TEST_F(AllyTest, WinningStageElevenOpensTheChestAndTheNextStageHasTheDroneAndNoChest) {
+    PlayerPrefs::SetInt(V::ThemeCurrent, 2);
+    Start(11);
+    harness->Frames(2);
+    ASSERT_NE(fw::ChestUnlockDrone::ins, nullptr);
+    fw::GameObject* chest = fw::ChestUnlockDrone::ins->gameObject();
+    ASSERT_TRUE(chest->activeInHierarchy()) << "the chest waits in the base";
+    ASSERT_FALSE(bots().Drone->activeSelf());
+    WinStage();
+    EXPECT_EQ(fw::ChestUnlockDrone::ins->opened, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddDrone), 1);
+    EXPECT_TRUE(bots().Drone->activeSelf());
+    harness->RunSeconds(1.0);
+    EXPECT_TRUE(drone().startFollow);
+
+    Play();
+    harness->RunSeconds(1.2);
+    ASSERT_EQ(PlayerPrefs::GetInt(V::StageCurrentPlaypref), 12);
+    EXPECT_TRUE(bots().Drone->activeSelf());
+    EXPECT_TRUE(drone().startFollow);
+    ASSERT_NE(fw::ChestUnlockDrone::ins, nullptr);
+    EXPECT_FALSE(fw::ChestUnlockDrone::ins->gameObject()->activeInHierarchy()) << "the chest is gone";
+}
+
+TEST_F(AllyTest, EnemyShotsBombsAndBodiesAtTheDroneChangeNothing) {
+    Start(12, 0, 0, 1);
+    harness->RunSeconds(1.5);
+    ASSERT_TRUE(drone().startFollow);
+    fw::PlayerManager& character = *fw::PlayerManager::ins;
+    const float hpBefore = character.hpCurrent;
+    // The character steps well away, so nothing below can reach its own body.
+    player()->transform.SetPosition(player()->transform.position() + glm::vec3(0.0f, 0.0f, 10.0f));
+    harness->PhysicsStep();
+    const glm::vec3 at = drone().model->transform.position();
+
+    // A flying enemy shot, a bomber's blast and an enemy body, all inside the drone.
+    fw::GameObject* shot = fw::ObjectPool::ins->GetPooledBulletEnemy();
+    ASSERT_NE(shot, nullptr);
+    auto* bullet = shot->GetComponent<fw::BulletEnemy>();
+    ASSERT_TRUE(bullet && bullet->_collider);
+    shot->transform.SetPosition(at);
+    shot->SetActive(true);
+    bullet->Fire();
+    fw::GameObject* blast = fw::SceneManager::GetActiveScene().CreateObject("TestBlast");
+    blast->tag = V::TagEnemyBomb;
+    blast->layer = fw::Layers::Enemy;
+    blast->transform.SetPosition(at);
+    auto* volume = blast->AddComponent<fw::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 0.5f;
+    fw::EnemyComponent* enemy = Enemy(drone().transform().position());
+    harness->RunSeconds(0.5);
+
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_TRUE(bullet->_collider->enabled()) << "the shot found nothing to land on";
+    EXPECT_EQ(character.hpCurrent, hpBefore);
+    EXPECT_TRUE(bots().Drone->activeSelf());
+    EXPECT_TRUE(drone().startFollow);
+    EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddDrone), 1);
+    EXPECT_EQ(drone().Target, enemy->gameObject()) << "it fights on";
+    EXPECT_GT(drone().shots, 0);
+}
+
+TEST_F(AllyTest, TheModeScenesBringNeitherARunningHireNorTheDroneAndLeaveTheirKeysAlone) {
+    Start(12, 1, 1, 1);
+    harness->Frames(2);
+    ASSERT_TRUE(AllyShown());
+    ASSERT_TRUE(bots().Drone->activeSelf());
+    for (const char* mode : {"ModeSurvivor", "ModeArena"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(harness->Load(mode));
+        harness->RunSeconds(3.0);
+        EXPECT_EQ(fw::BotManager::ins, nullptr);
+        EXPECT_EQ(fw::AIManager::ins, nullptr);
+        EXPECT_EQ(fw::DroneController::ins, nullptr);
+        EXPECT_EQ(fw::SceneManager::Find("AI"), nullptr);
+        EXPECT_EQ(fw::SceneManager::Find("Drone"), nullptr);
+        auto& seams = fw::GameSeams::Get();
+        EXPECT_FALSE(seams.addAI || seams.checkTimeAI || seams.addDrone || seams.hurtAIBot);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddAI), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::TimeAI), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(V::IsAddDrone), 1);
+    }
+    // Back in the base, the hire is where it was.
+    Play();
+    harness->Frames(2);
+    EXPECT_TRUE(AllyShown());
+    EXPECT_TRUE(bots().Drone->activeSelf());
 }
 
 } // namespace
