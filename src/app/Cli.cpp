@@ -34,7 +34,7 @@ const char* kUsage = R"(usage:
   fortwave scenario FILE|DIR
   fortwave tables check [--assets DIR]
   fortwave save dump | get KEY | set KEY int|float|string VALUE | reset [--yes]   [--save PATH]
-  fortwave timeserver --port N
+  fortwave timeserver --port N [--at YYYY-MM-DDTHH:MM:SS]
   fortwave analytics tail | notifications list                                   [--save PATH]
 )";
 

@@ -56,6 +56,7 @@ struct GameSeams {
     std::function<void()> hideTutToUpgradeShop;
     std::function<void()> hideTutUnlockGun;
     std::function<void()> hideTutBuildCastle;
+    std::function<void()> roomBuilt; // a room of the base was built: the tutorial's pointers look for its spots
     // Survival pickups: ModeSurvivorManaager.isExistItemBoomb / isExistItemHealth,
     // ItemSurvival.SetOffItemIndicator and HealthItem.Helath on the given object.
     std::function<void(bool exists)> survivalSetItemBoomb;

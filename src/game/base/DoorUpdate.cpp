@@ -95,6 +95,9 @@ void DoorUpdate::BuildRoom() {
     Tweens::Scale(room->transform, built, 0.6f).SetEase(Ease::InOutSine).OnComplete([] {
         if (TowerManager::ins)
             NavMeshWorld::Of(*TowerManager::ins->scene()).Build();
+        // Grown, its spots stand where they will stay.
+        if (auto& built = GameSeams::Get().roomBuilt)
+            built();
     });
     auto* tower = room->GetComponent<BaseTower>();
     if (tower && tower->buildBaseEfx)

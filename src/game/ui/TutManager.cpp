@@ -92,6 +92,10 @@ void TutManager::FillSeams() {
     Fill(s.hideTutToUpgradeShop, [this] { HideTutToUpgradeShop(); });
     Fill(s.hideTutUnlockGun, [this] { HideTutUnlockGun(); });
     Fill(s.hideTutBuildCastle, [this] { HideTutBuildCastle(); });
+    Fill(s.roomBuilt, [this] {
+        ShowTutUnlockGun();
+        ShowTutBuildCastle();
+    });
     Fill(s.hideTutBuildBase, [this] { HideTutBuilBase(); });
     Fill(s.showTutBuildBase, [this] { ShowTutBuildBase(); });
     Fill(s.hideTutPlayBtn, [this] { HideTutPlayBtn(); });
@@ -119,19 +123,19 @@ void TutManager::OnDestroy() {
     emptiers_.clear();
 }
 
-void TutManager::PlaceAt(GameObject* pointer, const char* tag) {
+bool TutManager::PlaceAt(GameObject* pointer, const char* tag) {
     if (!pointer)
-        return;
-    if (GameObject* spot = SceneManager::FindWithTag(tag))
+        return false;
+    GameObject* spot = SceneManager::FindWithTag(tag);
+    if (spot)
         pointer->transform.SetPosition(spot->transform.position() + glm::vec3(0.0f, 2.5f, 0.0f));
+    return spot != nullptr;
 }
 
 void TutManager::Start() {
     PlaceAt(tutRepairDoor, Variable::TagPosBuildDoor);
     PlaceAt(tutBuildBase, Variable::TagWallUpdate);
     PlaceAt(tutGotoUpgradeShop, Variable::TagPosUpgrade);
-    PlaceAt(tutUnlockGun, Variable::TagPositionUnlockGun);
-    PlaceAt(tutBuildCastle, Variable::TagPosBuildCastle);
     if (!Done(Variable::TutMove)) {
         if (TowerManager::ins)
             TowerManager::ins->TurnOfPosRepairDoor(false);
@@ -141,10 +145,8 @@ void TutManager::Start() {
     }
     if (!Done(Variable::TutPlayBtn) && !Done(Variable::TutMove) && !Done(Variable::TutBuildBase))
         SetActive(btnPlay, false);
-    if (!Done(Variable::TutUnlockGun))
-        SetActive(tutUnlockGun, true);
-    if (!Done(Variable::TutBuildCastle))
-        SetActive(tutBuildCastle, true);
+    ShowTutUnlockGun();
+    ShowTutBuildCastle();
 }
 
 void TutManager::ShowBtnPlay() {
@@ -231,9 +233,16 @@ void TutManager::HideTutUpagrade() {
     SetActive(tutUpgrade, false);
 }
 
+// A pointer whose spot is not in the scene yet (its room is still to build) waits hidden rather
+// than standing at the origin, where the player starts; a built room brings it up.
 void TutManager::ShowTutUnlockGun() {
     if (!Done(Variable::TutUnlockGun))
-        SetActive(tutUnlockGun, true);
+        SetActive(tutUnlockGun, PlaceAt(tutUnlockGun, Variable::TagPositionUnlockGun));
+}
+
+void TutManager::ShowTutBuildCastle() {
+    if (!Done(Variable::TutBuildCastle))
+        SetActive(tutBuildCastle, PlaceAt(tutBuildCastle, Variable::TagPosBuildCastle));
 }
 
 void TutManager::HideTutUnlockGun() {

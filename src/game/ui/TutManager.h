@@ -59,6 +59,7 @@ public:
     void HideTutUpagrade();
     void ShowTutUnlockGun();
     void HideTutUnlockGun();
+    void ShowTutBuildCastle();
     void HideTutBuildCastle();
     void ShowTutInventory();
     void HideTutInvetory();
@@ -83,7 +84,8 @@ private:
     void ShowOverlay(const char* key, UIElement* picture, bool flagNow);
     void HideOverlay(UIElement* picture);
     Routine ShowOverlayCor(UIElement* picture);
-    void PlaceAt(GameObject* pointer, const char* tag);
+    // Puts the pointer over the first spot of the tag in the scene; false when there is none.
+    bool PlaceAt(GameObject* pointer, const char* tag);
     void ShowBtnPlay();
     void FillSeams();
 

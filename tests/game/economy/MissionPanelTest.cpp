@@ -1,6 +1,8 @@
 #include "../services/RawHttpServer.h"
 #include "../ui/HudFixture.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/clock/LocalClock.h"
+#include "engine/log/Log.h"
 #include "game/data/Tables.h"
 #include "game/economy/DailyRewardPiece.h"
 #include "game/economy/MissionManager.h"
@@ -9,6 +11,8 @@
 #include "game/services/TimeServer.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -361,4 +365,131 @@ TEST_F(MissionPanelTest, CloseHidesThePanelAndAReopenShowsItWhole) {
     harness->RunSeconds(0.5);
     EXPECT_FALSE(Active("missionPanel"));
     EXPECT_FLOAT_EQ(panel().content->localScale.x, 1.0f);
+}
+
+TEST_F(MissionPanelTest, ACalendarRowThatCannotPayLeavesItsPartOutAndPaysNothing) {
+    const auto shipped = fw::DailyRewardStats::listDailyRewardDatas;
+    ASSERT_EQ(shipped.size(), 7u);
+    ASSERT_TRUE(shipped[6].gem <= 0.0f && !shipped[6].gun.empty()) << "day 7 pays a gun";
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<fw::DailyRewardData>&)> edit;
+        int storedGun;
+        int days;      // pieces shown
+        bool payable;  // day 7's VIP column pays
+        const char* log;
+    };
+    const std::vector<Case> cases = {
+        {"a stored gun off the row's list is drawn again", [](auto&) {}, 99, 7, true, "another is drawn"},
+        {"five rows hide days 6 and 7", [](auto& rows) { rows.resize(5); }, -1, 5, false, "days without a row"},
+        {"a gun day that lists no gun", [](auto& rows) { rows[6].gun.clear(); }, -1, 7, false, "lists none"},
+        {"a gun day whose gun is not in the weapon table", [](auto& rows) { rows[6].gun = {99}; }, -1, 7, false,
+         "not in the weapon table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto rows = shipped;
+        c.edit(rows);
+        fw::DailyRewardStats::listDailyRewardDatas = rows;
+        StoreDate(356, 2026, 7);
+        PlayerPrefs::SetInt(V::GunRewardDaily, c.storedGun);
+        PlayerPrefs::SetFloat(V::GemCountPlaypref, 4.0f);
+        fw::LogCapture log;
+        Open({"12/22/2026 10:00:00"});
+        ui().ShowMission();
+        panel().SellectDailyReward();
+        harness->RunSeconds(2.0);
+        EXPECT_TRUE(log.Contains(c.log));
+        for (int d = 1; d <= 7; ++d)
+            EXPECT_EQ(Prop("day" + std::to_string(d), "active"), d <= c.days) << d;
+        EXPECT_EQ(Prop("btnFree5", "active"), true) << "the other columns pay as they did";
+        fw::DailyRewardPiece* day7 = panel().listOfDailyRewardPiece[6];
+        if (c.days == 7) {
+            EXPECT_EQ(Prop("btnVIP7", "active"), c.payable);
+        }
+        if (c.payable) {
+            const auto& list = shipped[6].gun;
+            EXPECT_NE(std::find(list.begin(), list.end(), day7->gunId), list.end());
+            EXPECT_EQ(PlayerPrefs::GetInt(V::GunRewardDaily), day7->gunId) << "the drawn gun is kept";
+        } else {
+            day7->ClainVIP();
+            harness->Frames(5);
+            EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(V::GemCountPlaypref), 4.0f);
+            EXPECT_EQ(PlayerPrefs::GetInt(V::DailyRewardVIP + std::string("7"), 0), 0);
+            EXPECT_FALSE(PlayerPrefs::HasKey(V::GunId + std::string("99"))) << "no gun handed out";
+        }
+    }
+    fw::DailyRewardStats::ResetCache();
+}
+
+TEST_F(MissionPanelTest, GoalsPastTheSlotsOrTheEightDailyKeysAreLeftOutOfTabsAndBadges) {
+    // Every goal of both tables is on an easy target; only the ones past the limits are claimable.
+    std::vector<fw::DailyMissionData> daily;
+    for (int p = 0; p < 10; ++p)
+        daily.push_back({p % 8 + 1, "Daily " + std::to_string(p), p < 8 ? 1000.0f : 1.0f, 10, 0});
+    std::vector<fw::AchievemonetsData> achievements;
+    for (int p = 0; p < 10; ++p)
+        achievements.push_back({p % 9 + 1, "Achievement " + std::to_string(p), p < 9 ? 1000.0f : 1.0f, 10, 0});
+    fw::DailyMissionStats::listDailyMissionDatas = daily;
+    fw::AchievementsStats::listAchievementData = achievements;
+    for (const char* key : fw::Variable::listMissionDaily)
+        PlayerPrefs::SetFloat(key, 5.0f);
+    for (const char* key : fw::Variable::listAchievement)
+        PlayerPrefs::SetFloat(key, 5.0f);
+    StoreDate(356, 2026, 1);
+    fw::LogCapture log;
+    Open({"12/22/2026 10:00:00"});
+    ASSERT_EQ(panel().listMission.size(), 9u);
+    EXPECT_TRUE(log.Contains("daily mission row 8 is left out: the daily reset clears only the first 8 goals"));
+    EXPECT_TRUE(log.Contains("daily mission row 9 is left out"));
+    EXPECT_TRUE(log.Contains("achievement row 9 is left out: the panel has no slot for it"));
+    EXPECT_FALSE(panel().notiIconMission->activeSelf()) << "a goal left out makes no badge";
+    ui().ShowMission();
+    panel().SellectDailyMission();
+    for (int s = 0; s < 9; ++s)
+        EXPECT_EQ(Prop("mission" + std::to_string(s), "active"), s < 8) << s;
+    EXPECT_EQ(Prop("textMission7", "text"), "Daily 7");
+    panel().SellectAchievement();
+    for (int s = 0; s < 9; ++s)
+        EXPECT_EQ(Prop("mission" + std::to_string(s), "active"), true) << s;
+    EXPECT_EQ(Prop("textMission8", "text"), "Achievement 8");
+    fw::DailyMissionStats::ResetCache();
+    fw::AchievementsStats::ResetCache();
+}
+
+TEST_F(MissionPanelTest, ATableThatDoesNotLoadLeavesItsTabEmptyAndTheOthersWork) {
+    const auto original = fw::AssetStore::Root();
+    const auto root = std::filesystem::temp_directory_path() / "fw_mission_panel_test";
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(original, root, std::filesystem::copy_options::recursive);
+    std::ofstream(root / "tables" / "Achievements.json", std::ios::trunc) << "[ {\"id\": 1, ";
+    fw::AssetStore::SetRoot(root);
+    fw::AchievementsStats::ResetCache();
+    PlayerPrefs::SetFloat(V::EnemyAmountKillDaily, 50.0f);
+    PlayerPrefs::SetFloat(V::EnemyAmountKillAchievement, 5000.0f);
+    const float gems = PlayerPrefs::GetFloat(V::GemCountPlaypref, 0.0f);
+    StoreDate(356, 2026, 2);
+    fw::LogCapture log;
+    Open({"12/22/2026 10:00:00"});
+    EXPECT_TRUE(log.Contains("the achievement table did not load"));
+    EXPECT_TRUE(panel().notiIconMission->activeSelf()) << "the daily goal still shows its badge";
+    ui().ShowMission();
+    harness->Frame();
+    EXPECT_EQ(Prop("notiIconAchievement", "active"), false);
+    panel().SellectAchievement();
+    for (int s = 0; s < 9; ++s)
+        EXPECT_EQ(Prop("mission" + std::to_string(s), "active"), false) << s;
+    panel().SellectDailyMission();
+    EXPECT_EQ(Prop("mission0", "active"), true);
+    EXPECT_EQ(Prop("textProgress0", "text"), "50/50");
+    panel().SellectDailyReward();
+    harness->RunSeconds(2.0);
+    EXPECT_EQ(Prop("btnFree2", "active"), true);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(V::EnemyAmountKillAchievement), 5000.0f) << "stored data is kept";
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(V::GemCountPlaypref, 0.0f), gems);
+    fw::AssetStore::SetRoot(original);
+    fw::AchievementsStats::ResetCache();
+    std::filesystem::remove_all(root);
 }

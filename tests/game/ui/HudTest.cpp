@@ -656,9 +656,13 @@ TEST_F(HudTest, ASideButtonsFirstTutorialLiftsItAboveTheOverlayAndItsPressPutsIt
     EXPECT_TRUE(ui().btnPlay->activeSelf());
 }
 
-TEST_F(HudTest, WithoutATutorialInTheBuildTheSideButtonsJustAppear) {
+// The fixture's store has every tutorial step done: no button is lifted under the overlay.
+TEST_F(HudTest, WithTheTutorialDoneTheSideButtonsJustAppear) {
     PlayerPrefs::SetInt(V::StageCurrentPlaypref, 8);
     Play();
+    harness->Frames(2);
+    EXPECT_FALSE(ui().tut->activeSelf());
+    EXPECT_EQ(ui().btnInventory->parent(), ui().otherRightPanel);
     EXPECT_TRUE(Active("btnPlay"));
     EXPECT_TRUE(Active("btnInventory"));
     EXPECT_TRUE(Active("btnMission"));

@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include "HudFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "game/base/DoorUpdate.h"
 #include "game/ui/TutManager.h"
 
 namespace V = fw::Variable;
@@ -33,7 +36,7 @@ TEST_F(TutorialTest, AFreshStoreWalksMoveRepairAndPlay) {
     EXPECT_FALSE(ui().btnPlay->activeSelf());
     EXPECT_FALSE(broken->posBuildDoorCor->activeSelf()) << "repair spots wait for the first move";
     EXPECT_TRUE(Shown(tut().tutUnlockGun));
-    EXPECT_TRUE(Shown(tut().tutBuildCastle));
+    EXPECT_FALSE(Shown(tut().tutBuildCastle)) << "no castle site until a room brings one";
 
     harness->HoldJoystick({1.0f, 0.0f});
     harness->Frames(3);
@@ -201,4 +204,57 @@ TEST_F(TutorialTest, OneOverlayStepAtATimeTheOthersWaitForTheirButtonsNextShowin
     ASSERT_TRUE(Press("btnAddAI"));
     EXPECT_EQ(videos, 1);
     EXPECT_EQ(hires, 1);
+}
+
+// The world pointers stand over the spots they name; one whose spot is not in the scene yet (the
+// castle site lies in a room still to build) waits hidden instead of standing at the origin, where
+// the player starts, and goes up over the spot once the room that brings it is built.
+TEST_F(TutorialTest, TheWorldPointersStandOverTheirSpotsAndTheCastleOneWaitsForItsRoom) {
+    Play();
+    harness->Frames(2);
+    auto over = [](fw::GameObject* pointer, const char* tag) {
+        fw::GameObject* spot = fw::SceneManager::FindWithTag(tag);
+        if (!pointer || !spot)
+            return false;
+        glm::vec3 d = pointer->transform.position() - spot->transform.position();
+        return std::abs(d.x) < 1e-3f && std::abs(d.z) < 1e-3f && d.y > 0.0f;
+    };
+    EXPECT_TRUE(over(tut().tutBuildBase, V::TagWallUpdate));
+    EXPECT_TRUE(over(tut().tutGotoUpgradeShop, V::TagPosUpgrade));
+    EXPECT_TRUE(Shown(tut().tutUnlockGun));
+    EXPECT_TRUE(over(tut().tutUnlockGun, V::TagPositionUnlockGun));
+    ASSERT_EQ(fw::SceneManager::FindWithTag(V::TagPosBuildCastle), nullptr) << "no castle site in the first room";
+    EXPECT_FALSE(Shown(tut().tutBuildCastle));
+
+    fw::DoorUpdate* spot = towers().listBaseTower.at(0)->listDoorUpdate.at(0);
+    spot->UpdateCoin(spot->coinCountToUpdateTotal - spot->coinCountToUpdateCurrent);
+    harness->RunSeconds(1.0);
+    ASSERT_NE(fw::SceneManager::FindWithTag(V::TagPosBuildCastle), nullptr);
+    EXPECT_TRUE(Shown(tut().tutBuildCastle));
+    EXPECT_TRUE(over(tut().tutBuildCastle, V::TagPosBuildCastle));
+
+    // Used, it stays down whatever room comes next.
+    fw::GameObject* castle = fw::SceneManager::FindWithTag(V::TagPosBuildCastle);
+    ASSERT_TRUE(fw::ScenarioHooks::Get().teleportPlayer(castle->transform.position()));
+    harness->PhysicsStep();
+    harness->Frames(2);
+    EXPECT_FALSE(Shown(tut().tutBuildCastle));
+    EXPECT_EQ(PlayerPrefs::GetInt(V::TutBuildCastle), 1);
+    fw::DoorUpdate* next = towers().listBaseTower.at(1)->listDoorUpdate.at(0);
+    next->UpdateCoin(next->coinCountToUpdateTotal - next->coinCountToUpdateCurrent);
+    harness->RunSeconds(1.0);
+    EXPECT_FALSE(Shown(tut().tutBuildCastle));
+}
+
+TEST_F(TutorialTest, TheRepairPointerStandsOverTheSpotOfTheBrokenDoor) {
+    Play();
+    harness->HoldJoystick({1.0f, 0.0f});
+    harness->Frames(3);
+    harness->HoldJoystick({0.0f, 0.0f});
+    ASSERT_TRUE(Shown(tut().tutRepairDoor));
+    fw::GameObject* spot = towers().listDoor.front()->posBuildDoorCor;
+    glm::vec3 d = tut().tutRepairDoor->transform.position() - spot->transform.position();
+    EXPECT_NEAR(d.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(d.z, 0.0f, 1e-3f);
+    EXPECT_GT(d.y, 0.0f);
 }
