@@ -28,6 +28,11 @@ inline const glm::vec4 kOffColor{0.45f, 0.45f, 0.5f, 1.0f};
 inline const glm::vec4 kSkyColor{0.45f, 0.7f, 0.95f, 1.0f};
 inline const glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.6f};
 
+// The band of the portrait reference between the top bar (counters, settings, stage
+// bar) and the bottom buttons: the camera keeps the base's doors inside it.
+inline constexpr float kPlayFieldTop = 320.0f;
+inline constexpr float kPlayFieldBottom = 1650.0f;
+
 // Places an element by one point of its parent: `anchor` is both the anchor and
 // the pivot, so `pos` is the offset of that corner or edge, in reference pixels.
 template <class T>
