@@ -241,7 +241,7 @@ TEST_F(UIDrawTest, FillAmountsCutTheQuadOrClipTheShape) {
         {"", FillMethod::Horizontal, true, UIQuadKind::Solid, {400, 100, 500, 300}},
         {"", FillMethod::Vertical, false, UIQuadKind::Solid, {100, 250, 500, 300}},
         {"", FillMethod::Vertical, true, UIQuadKind::Solid, {100, 100, 500, 150}},
-        {"coin", FillMethod::Horizontal, false, UIQuadKind::Disc, {100, 100, 200, 300}},
+        {"coin", FillMethod::Horizontal, false, UIQuadKind::Coin, {100, 100, 200, 300}},
     };
     auto* image = Add<Image>("bar", {100.0f, 100.0f}, {400.0f, 200.0f});
     image->SetFillAmount(0.25f);
@@ -278,11 +278,13 @@ TEST_F(UIDrawTest, SpritesDrawAsTheirRegisteredShapes) {
         const char* sprite;
         UIQuadKind kind;
     };
-    const Case cases[] = {{"coin", UIQuadKind::Disc},
+    // A name with no shape shows a plain rounded square rather than nothing.
+    const Case cases[] = {{"coin", UIQuadKind::Coin},
                           {"gem", UIQuadKind::Diamond},
                           {"indicatorEnemy", UIQuadKind::Ring},
-                          {"indicatorEnemyArrow", UIQuadKind::Triangle},
-                          {"noSuchSprite", UIQuadKind::Solid}};
+                          {"indicatorEnemyArrow", UIQuadKind::Chevron},
+                          {"iconSetting", UIQuadKind::Gear},
+                          {"noSuchSprite", UIQuadKind::RoundRect}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprite);
         image->sprite = c.sprite;

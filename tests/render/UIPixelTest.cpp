@@ -24,8 +24,10 @@ TEST_F(RenderTest, ShapesSweepsAndScrollClipsShowOnScreen) {
     };
     const glm::vec4 white{1.0f};
     render::RegisterSprite("pixelTestDiamond", {render::UIQuadKind::Diamond, white});
+    render::RegisterSprite("pixelTestTriangle", {render::UIQuadKind::Triangle, white});
     add(canvas->root(), "pixelTestDiamond", {100.0f, 100.0f}, {200.0f, 200.0f}, white);
-    add(canvas->root(), "indicatorArrow", {400.0f, 100.0f}, {200.0f, 200.0f}, white);
+    add(canvas->root(), "pixelTestTriangle", {400.0f, 100.0f}, {200.0f, 200.0f}, white);
+    add(canvas->root(), "indicatorArrow", {100.0f, 1000.0f}, {200.0f, 200.0f}, white);
     Image* dial = add(canvas->root(), "", {700.0f, 100.0f}, {200.0f, 200.0f}, white);
     dial->fillMethod = FillMethod::Radial360;
     dial->SetFillAmount(0.25f);
@@ -50,6 +52,9 @@ TEST_F(RenderTest, ShapesSweepsAndScrollClipsShowOnScreen) {
     EXPECT_TRUE(Near(at(850, 150), w)) << "the dial's first quarter, clockwise from twelve";
     EXPECT_FALSE(Near(at(750, 150), w)) << "the quarter before twelve is not yet swept";
     EXPECT_FALSE(Near(at(850, 250), w));
+    EXPECT_TRUE(Near(at(200, 1065), w)) << "the chevron's point";
+    EXPECT_TRUE(Near(at(135, 1130), w)) << "the chevron's left arm";
+    EXPECT_FALSE(Near(at(200, 1140), w)) << "inside the chevron's V";
     EXPECT_TRUE(Near(at(300, 750), red)) << "content inside the viewport";
     EXPECT_FALSE(Near(at(300, 850), red)) << "content below the viewport is clipped";
 }

@@ -196,8 +196,10 @@ out vec4 vColor;
 out vec4 vClip;
 out vec3 vParams;
 flat out int vKind;
+flat out vec2 vSize;
 void main() {
     vReference = mix(aRect.xy, aRect.zw, aCorner);
+    vSize = aRect.zw - aRect.xy;
     vLocal = aCorner * 2.0 - 1.0;
     vUv = mix(aUv.xy, aUv.zw, aCorner);
     vColor = aColor;
@@ -218,8 +220,61 @@ in vec4 vColor;
 in vec4 vClip;
 in vec3 vParams;
 flat in int vKind;
+flat in vec2 vSize;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
+float box(vec2 p, vec2 b) {
+    vec2 q = abs(p) - b;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+float segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+// The icons, in the quad's own square from -1 to 1 with y down; negative inside.
+float icon(int kind, vec2 l) {
+    float r = length(l);
+    if (kind == 8) { // gear: eight teeth round a hub with a hole
+        float ang = atan(l.y, l.x);
+        float tooth = clamp(cos(ang * 8.0) * 2.5 + 0.5, 0.0, 1.0);
+        return max(r - (0.68 + 0.24 * tooth), 0.3 - r);
+    }
+    if (kind == 9) // play: a triangle pointing right
+        return max(-0.55 - l.x, 0.5 * (l.x - 0.75) + 0.866 * abs(l.y));
+    if (kind == 10) { // replay: a ring open at the top right, its arrow head at the top
+        float ring = max(abs(r - 0.58) - 0.13, min(l.x, -l.y));
+        vec2 h = l - vec2(0.0, -0.58);
+        float head = max(-0.05 - h.x, 0.6 * (h.x - 0.38) + 0.8 * abs(h.y));
+        return min(ring, head);
+    }
+    if (kind == 11) { // video: a camera body and its lens
+        float body = box(l - vec2(-0.25, 0.0), vec2(0.5, 0.38)) - 0.1;
+        float lens = max(max(l.x - 0.88, 0.32 - l.x), (abs(l.y) - 0.14 - (l.x - 0.32) * 0.55) * 0.88);
+        return min(body, lens);
+    }
+    if (kind == 12) { // lock: a body and its shackle
+        float body = box(l - vec2(0.0, 0.3), vec2(0.62, 0.45)) - 0.06;
+        vec2 p = l - vec2(0.0, -0.2);
+        float shackle = p.y > 0.0 ? abs(abs(p.x) - 0.4) - 0.11 : abs(length(p) - 0.4) - 0.11;
+        return min(body, shackle);
+    }
+    if (kind == 13) { // close: a cross
+        vec2 q = vec2(l.x + l.y, l.x - l.y) * 0.7071;
+        return min(box(q, vec2(0.85, 0.15)), box(q, vec2(0.15, 0.85)));
+    }
+    if (kind == 14) { // heart, its tip at the bottom
+        vec2 p = vec2(abs(l.x), 0.9 - l.y) * 0.6;
+        float d;
+        if (p.y + p.x > 1.0) d = length(p - vec2(0.25, 0.75)) - 0.35355;
+        else d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
+                          dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+        return d / 0.6;
+    }
+    if (kind == 15) // chevron pointing up
+        return min(segment(l, vec2(-0.7, 0.4), vec2(0.0, -0.35)), segment(l, vec2(0.7, 0.4), vec2(0.0, -0.35))) - 0.2;
+    // coin: a disc with a groove near its rim
+    return max(r - 1.0, -(abs(r - 0.7) - 0.07));
+}
 void main() {
     if (vReference.x < vClip.x || vReference.y < vClip.y || vReference.x > vClip.z || vReference.y > vClip.w)
         discard;
@@ -235,6 +290,17 @@ void main() {
         float d = abs(vLocal.x) + abs(vLocal.y);
         float edge = fwidth(d);
         a *= 1.0 - smoothstep(1.0 - edge, 1.0, d);
+    } else if (vKind == 7) {
+        // Rounded rect in reference pixels; a softness fades the edge both ways.
+        float grow = vParams.y;
+        vec2 p = vLocal * 0.5 * vSize;
+        float radius = vParams.x;
+        float d = box(p, vSize * 0.5 - grow - radius) - radius;
+        if (grow > 0.0) a *= 1.0 - smoothstep(-grow, grow, d);
+        else a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    } else if (vKind >= 8) {
+        float d = icon(vKind, vLocal);
+        a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
     } else if (vKind == 6) {
         // Apex at the top (vLocal.y = -1), base along the bottom edge.
         float f = abs(vLocal.x) - (vLocal.y + 1.0) * 0.5;

@@ -1,6 +1,7 @@
 #include "engine/render/UIDraw.h"
 
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/UIDrawList.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace fw::render {
 namespace {
@@ -33,16 +35,24 @@ std::map<std::string, SpriteLook, std::less<>>& Sprites() {
         const glm::vec4 gold{1.0f, 0.8f, 0.15f, 1.0f}, purple{0.65f, 0.35f, 1.0f, 1.0f};
         const glm::vec4 red{0.95f, 0.25f, 0.2f, 1.0f}, orange{1.0f, 0.55f, 0.1f, 1.0f};
         const glm::vec4 green{0.3f, 0.9f, 0.35f, 1.0f}, violet{0.7f, 0.3f, 0.95f, 1.0f};
-        m["coin"] = {UIQuadKind::Disc, gold};
+        m["coin"] = {UIQuadKind::Coin, gold};
         m["gem"] = {UIQuadKind::Diamond, purple};
         m["iconBoss"] = {UIQuadKind::Diamond, violet};
         const std::pair<const char*, glm::vec4> markers[] = {
             {"indicator", glm::vec4(1.0f)}, {"indicatorEnemy", red}, {"indicatorBomb", orange}, {"indicatorHealth", green}};
         for (const auto& [name, tint] : markers) {
             m[name] = {UIQuadKind::Ring, tint};
-            m[std::string(name) + "Arrow"] = {UIQuadKind::Triangle, tint};
+            m[std::string(name) + "Arrow"] = {UIQuadKind::Chevron, tint};
         }
-        m["Arrow"] = {UIQuadKind::Triangle, glm::vec4(1.0f)};
+        m["Arrow"] = {UIQuadKind::Chevron, glm::vec4(1.0f)};
+        // The interface's icons, white so that the image's colour is theirs.
+        const std::pair<const char*, UIQuadKind> icons[] = {
+            {"iconSetting", UIQuadKind::Gear}, {"iconPlay", UIQuadKind::Play},   {"iconReplay", UIQuadKind::Replay},
+            {"iconVideo", UIQuadKind::Video},  {"iconLock", UIQuadKind::Lock},   {"iconClose", UIQuadKind::Close},
+            {"iconCoin", UIQuadKind::Coin},    {"iconGem", UIQuadKind::Diamond}, {"iconHeart", UIQuadKind::Heart},
+            {"iconChevron", UIQuadKind::Chevron}};
+        for (const auto& [name, kind] : icons)
+            m[name] = {kind, glm::vec4(1.0f)};
         return m;
     }();
     return sprites;
@@ -88,9 +98,35 @@ glm::vec4 FieldColor(const UIElement& element, glm::vec4 color, UIElement* press
     return color;
 }
 
+// An image naming a sprite nobody registered says so once, and shows a rounded square.
+const SpriteLook& MissingSprite(const std::string& name) {
+    static std::set<std::string, std::less<>> told;
+    static const SpriteLook square{UIQuadKind::RoundRect, glm::vec4(1.0f)};
+    if (told.insert(name).second)
+        Log::Warn("UI: no shape for the sprite '" + name + "'; it is drawn as a rounded square");
+    return square;
+}
+
+// A plate with rounded corners and its soft shadow; held, it sinks a little.
+void DrawPlate(UIDrawList& list, const Image& image, UIRect rect, glm::vec4 color, const UIRect* clip, bool held) {
+    if (held) {
+        glm::vec2 inset = rect.size * 0.03f;
+        rect = {rect.min + inset, rect.size - 2.0f * inset};
+    }
+    if (image.shadowSoftness > 0.0f && image.shadowColor.a > 0.0f) {
+        glm::vec4 shade = image.shadowColor;
+        shade.a *= color.a;
+        glm::vec2 offset = held ? image.shadowOffset * 0.4f : image.shadowOffset;
+        list.RoundRect({rect.min + offset, rect.size}, image.cornerRadius, shade, clip, image.shadowSoftness);
+    }
+    list.RoundRect(rect, image.cornerRadius, color, clip);
+}
+
 void DrawImage(UIDrawList& list, const Image& image, const UIRect& rect, const UIRect* clip, UIElement* pressed) {
     glm::vec4 color = FieldColor(image, image.color(), pressed);
     const SpriteLook* look = image.sprite.empty() ? nullptr : FindSprite(image.sprite);
+    if (!look && !image.sprite.empty())
+        look = &MissingSprite(image.sprite);
     UIQuadKind shape = look ? look->shape : UIQuadKind::Solid;
     if (look)
         color *= look->tint;
@@ -98,7 +134,27 @@ void DrawImage(UIDrawList& list, const Image& image, const UIRect& rect, const U
     if (color.a <= 0.0f || fill <= 0.0f)
         return;
     bool radial = image.fillMethod == FillMethod::Radial360 && fill < 1.0f;
-    if (shape == UIQuadKind::Solid || shape == UIQuadKind::Glyph || shape == UIQuadKind::Radial) {
+    if (shape == UIQuadKind::RoundRect && !radial) {
+        float side = std::min(rect.size.x, rect.size.y);
+        list.RoundRect(image.DrawnRectIn(rect), side * 0.2f, color, clip);
+        return;
+    }
+    if (shape == UIQuadKind::Solid && !radial && (image.cornerRadius > 0.0f || image.shadowSoftness > 0.0f)) {
+        // A plate that is the picture of its button (a disc under an icon) is held and
+        // greyed with it.
+        bool held = pressed == &image;
+        auto* owner = image.raycastTarget ? nullptr : dynamic_cast<const Button*>(image.parent());
+        if (owner && owner->color().a <= 0.0f) {
+            if (!owner->interactable)
+                color = DisabledColor(color);
+            else if (pressed == owner)
+                color = PressedColor(color), held = true;
+        }
+        DrawPlate(list, image, image.DrawnRectIn(rect), color, clip, held);
+        return;
+    }
+    if (shape == UIQuadKind::Solid || shape == UIQuadKind::Glyph || shape == UIQuadKind::Radial ||
+        shape == UIQuadKind::RoundRect) {
         if (radial)
             list.RadialRect(rect, color, fill, image.fillReversed, clip);
         else
@@ -122,6 +178,15 @@ void DrawBlock(UIDrawList& list, const Font& font, const TextBlock& block, const
                const UIRect* clip) {
     if (color.a <= 0.0f)
         return;
+    if (style.shadow && style.outline > 0.0f) {
+        glm::vec4 shade = style.shadowColor;
+        shade.a *= color.a;
+        const float o = style.outline;
+        const glm::vec2 around[4] = {{-o, -o}, {o, -o}, {-o, o}, {o, o}};
+        for (const auto& line : block.lines)
+            for (glm::vec2 d : around)
+                list.Text(font, line.text, line.topLeft + d, block.size, shade, clip);
+    }
     if (style.shadow) {
         glm::vec4 shade = style.shadowColor;
         shade.a *= color.a;

@@ -2,6 +2,8 @@
 
 #include "engine/render/Font.h"
 
+#include <algorithm>
+
 namespace fw::render {
 
 void UIDrawList::Add(glm::vec2 min, glm::vec2 max, glm::vec4 uv, glm::vec4 color, const UIRect* clip, UIQuadKind kind,
@@ -24,6 +26,13 @@ void UIDrawList::Shape(const UIRect& r, UIQuadKind kind, glm::vec4 color, const 
     bool swept = share < 1.0f;
     Add(r.min, r.max(), glm::vec4(0.0f), color, clip, kind,
         glm::vec3(swept ? share : 1.0f, reversed ? 1.0f : 0.0f, swept ? 1.0f : 0.0f));
+}
+
+void UIDrawList::RoundRect(const UIRect& r, float radius, glm::vec4 color, const UIRect* clip, float softness) {
+    float grow = std::max(0.0f, softness);
+    float most = std::min(r.size.x, r.size.y) * 0.5f;
+    Add(r.min - grow, r.max() + grow, glm::vec4(0.0f), color, clip, UIQuadKind::RoundRect,
+        glm::vec3(std::clamp(radius, 0.0f, most), grow, 0.0f));
 }
 
 void UIDrawList::Disc(glm::vec2 center, float radius, glm::vec4 color, const UIRect* clip) {

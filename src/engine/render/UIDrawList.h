@@ -26,7 +26,29 @@ struct UIQuad {
 
 // Shapes fill their quad: a disc and a ring touch its edges, a diamond its edge
 // midpoints, and a triangle stands on the bottom edge with its apex at the top.
-enum class UIQuadKind { Solid = 0, Glyph = 1, Disc = 2, Ring = 3, Radial = 4, Diamond = 5, Triangle = 6 };
+// A RoundRect's corners are rounded by its radius; with a softness its edge fades
+// over that many reference pixels each way, as a drop shadow does. Icons are
+// drawn from distance functions in the UI shader, so they stay sharp at any size
+// and never leave the one UI draw call.
+enum class UIQuadKind {
+    Solid = 0,
+    Glyph = 1,
+    Disc = 2,
+    Ring = 3,
+    Radial = 4,
+    Diamond = 5,
+    Triangle = 6,
+    RoundRect = 7,
+    Gear = 8,
+    Play = 9,
+    Replay = 10,
+    Video = 11,
+    Lock = 12,
+    Close = 13,
+    Heart = 14,
+    Chevron = 15,
+    Coin = 16,
+};
 
 class UIDrawList {
 public:
@@ -44,6 +66,10 @@ public:
     // from twelve o'clock (anticlockwise when reversed).
     void Shape(const UIRect& r, UIQuadKind kind, glm::vec4 color, const UIRect* clip = nullptr, float share = 1.0f,
                bool reversed = false);
+    // A rect with rounded corners; with a softness, its blurred shadow (the rect is
+    // grown by the softness so the fade fits).
+    void RoundRect(const UIRect& r, float radius, glm::vec4 color, const UIRect* clip = nullptr,
+                   float softness = 0.0f);
     // Text with its box's top left at `topLeft` and lines `height` pixels apart.
     void Text(const Font& font, std::string_view text, glm::vec2 topLeft, float height, glm::vec4 color,
               const UIRect* clip = nullptr);

@@ -21,6 +21,13 @@ public:
     std::string sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool fillReversed = false;
+    // A plate's look: rounded corners of this radius (reference pixels, 0 for square),
+    // and a soft shadow cast this far down and right, blurred over `shadowSoftness`.
+    // Only plain images (no sprite, no radial sweep) take them.
+    float cornerRadius = 0.0f;
+    glm::vec2 shadowOffset{0.0f};
+    float shadowSoftness = 0.0f;
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     // Each channel is kept within 0 and 1: an alpha of 100 is simply opaque.
     const glm::vec4& color() const { return color_; }

@@ -40,6 +40,9 @@ public:
     bool shadow = false;
     glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 shadowOffset{3.0f, 3.0f};
+    // An outline of this width (reference pixels) in the shadow colour, under the
+    // shadow's offset copy; 0 for none. It keeps a light label readable on a light world.
+    float outline = 0.0f;
 
     const glm::vec4& color() const { return color_; }
     // Each channel is kept within 0 and 1.

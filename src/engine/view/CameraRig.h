@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+
 namespace fw {
 
 class GameObject;
@@ -37,10 +39,34 @@ public:
     // The camera position for a focus point, at the current zoom.
     glm::vec3 PositionFor(glm::vec3 focus) const;
 
+    // What has to stay on screen: a box of the world, the window's aspect and the
+    // band of the window (in normalised device units, -1 bottom to 1 top) that the
+    // HUD leaves free. A tall window then backs the camera off until the box's
+    // width fits, where a wide one keeps the distance it has.
+    struct Framing {
+        glm::vec3 min{0.0f}, max{0.0f};
+        float aspect = 9.0f / 16.0f;
+        float bandBottom = -1.0f, bandTop = 1.0f;
+        float sideMargin = 0.04f; // of the half width, kept clear at each side
+    };
+    // Asked every frame; false (or no function) frames as before: the distance alone.
+    std::function<bool(Framing&)> framing;
+    // Per second: how fast the view widens or narrows as the box changes.
+    float framingSharpness = 3.0f;
+
+    // The least distance (before zoom) at which the whole box projects inside the
+    // band, seen from a focus at the box's centre; the rig's own distance at least.
+    float FitDistance(const Framing& f) const;
+    float fittedDistance() const { return fitted_; }
+
     void LateUpdate() override;
 
 private:
     void Place();
+    glm::vec3 Forward() const;
+    float EyeDistance() const;
+    // The focus nearest `wanted` from which the box stays inside the band.
+    glm::vec3 Clamp(const Framing& f, glm::vec3 wanted) const;
 
     Ref<GameObject> target_;
     glm::vec3 focus_{0.0f};
@@ -50,6 +76,7 @@ private:
     float zoomTo_ = 1.0f;
     float zoomElapsed_ = 0.0f;
     float zoomDuration_ = 0.0f;
+    float fitted_ = 0.0f; // eased fit distance; 0 while nothing is framed
 };
 
 } // namespace fw

@@ -377,6 +377,7 @@ void BuildGamePlay(Scene& scene) {
             rooms.push_back(b.Room(base, room));
         b.Link(rooms);
     }
+    FrameBuiltRooms(*rig, towerObject, world.roomSize);
     scene.CreateObject("DataManager")->AddComponent<DataManager>();
 
     GameObject* anchors = scene.CreateObject("Anchors");

@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
 #include "engine/view/CameraRig.h"
 #include "engine/view/WorldLook.h"
+#include "game/base/BaseTower.h"
 #include "game/data/ObjectPool.h"
 #include "game/data/PoolEnemy.h"
 #include "game/data/Variable.h"
@@ -14,6 +16,7 @@
 #include "game/enemy/EnemyTemplates.h"
 #include "game/player/CharacterAssembly.h"
 #include "game/stage/GameManager.h"
+#include "game/ui/HudKit.h"
 #include "game/ui/indicators/IndicatorTemplates.h"
 #include "game/ui/indicators/ItemIndicatorsUI.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
@@ -84,6 +87,44 @@ CameraRig* AddCameraRig(Scene& scene, GameManager* gm, glm::vec3 start, glm::vec
         gm->cmCamTarget = scene.CreateObject("CM CamTarget", nullptr, false);
     }
     return rig;
+}
+
+void FrameBuiltRooms(CameraRig& rig, GameObject* towers, float roomSize) {
+    Ref<GameObject> root(towers);
+    rig.framing = [root, roomSize](CameraRig::Framing& f) {
+        GameObject* t = root.Get();
+        if (!t)
+            return false;
+        bool any = false;
+        // Half a room, the wall's thickness and a step of ground beyond it.
+        const float half = roomSize * 0.5f + 0.8f;
+        for (GameObject* base : t->children()) {
+            if (!base->activeInHierarchy())
+                continue;
+            for (GameObject* room : base->children()) {
+                auto* tower = room->GetComponent<BaseTower>();
+                if (!tower || !tower->isActive || !room->activeInHierarchy())
+                    continue;
+                glm::vec3 c = room->transform.position();
+                glm::vec3 lo{c.x - half, c.y, c.z - half}, hi{c.x + half, c.y + 2.5f, c.z + half};
+                f.min = any ? glm::min(f.min, lo) : lo;
+                f.max = any ? glm::max(f.max, hi) : hi;
+                any = true;
+            }
+        }
+        if (!any)
+            return false;
+        glm::vec2 window = UI::WindowSize();
+        if (window.x <= 0.0f || window.y <= 0.0f)
+            return false;
+        f.aspect = window.x / window.y;
+        // The HUD's top bar and stage bar end near 320 reference units down, its play
+        // button begins near 1650; the band between is the play field's.
+        auto ndc = [&](float referenceY) { return 1.0f - 2.0f * UI::ReferenceToWindow({0.0f, referenceY}).y / window.y; };
+        f.bandTop = ndc(hud::kPlayFieldTop);
+        f.bandBottom = ndc(hud::kPlayFieldBottom);
+        return true;
+    };
 }
 
 GameObject* AddPlayer(Scene& scene, GameManager* gm, CameraRig* rig, glm::vec3 start) {

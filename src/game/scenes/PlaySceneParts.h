@@ -33,6 +33,10 @@ ItemIndicatorsUI* AddItemIndicators(Scene& scene);
 // "Main Camera" with its rig looking at `start` from `at`, the world look `look` (0-based),
 // and the kill camera's target.
 CameraRig* AddCameraRig(Scene& scene, GameManager* gm, glm::vec3 start, glm::vec3 at, int look);
+// Frames the rooms built under `towers` (each a child of the active base with an
+// active BaseTower), walls and side doors included, between the HUD's top bar and
+// its bottom buttons; rooms built later widen the view as they appear.
+void FrameBuiltRooms(CameraRig& rig, GameObject* towers, float roomSize);
 // The character on "Player" at `start`, followed by the rig.
 GameObject* AddPlayer(Scene& scene, GameManager* gm, CameraRig* rig, glm::vec3 start);
 

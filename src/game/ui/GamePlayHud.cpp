@@ -34,41 +34,55 @@ void BuildTop(UIManager& ui, UIElement* root) {
     top->sizeDelta = {0.0f, 130.0f};
     ui.CoinCountText = Counter(top, "coinBar", "coinIcon", "coin", "CoinCountText", {40.0f, 10.0f}, 330.0f);
     ui.gemCountText = Counter(top, "gemBar", "gemIcon", "gem", "gemCountText", {390.0f, 10.0f}, 280.0f);
-    ui.btnSetting =
-        Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "Settings", 22.0f);
+    ui.btnSetting = Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "");
+    Icon(ui.btnSetting, "iconSetting", 76.0f);
 
     // The stage bar and, in its place for a moment, the stage-clear caption.
     ui.progressPanel = Group(root, "progressPanel", {0.5f, 0.0f}, {0.0f, 190.0f}, {760.0f, 110.0f});
     ui.efxViectoryPanel = Group(root, "efxViectoryPanel", {0.5f, 0.0f}, {0.0f, 190.0f}, {760.0f, 140.0f}, false);
     ui.levelText = Label(ui.efxViectoryPanel, "levelText", "Level 1", 96.0f);
+}
 
-    // The stage selector, small and out of the way under the settings button.
-    UIElement* select = Group(root, "selectLevelPanel", {1.0f, 0.0f}, {-40.0f, 330.0f}, {330.0f, 90.0f});
-    ui.inputSelect = Put<InputField>(select, "inputSelect", {0.0f, 0.0f}, {0.0f, 0.0f}, {200.0f, 90.0f});
-    ui.inputSelect->SetColor({1.0f, 1.0f, 1.0f, 0.9f});
-    ui.inputSelect->placeholder = "Level";
+// The stage selector, a tool for trying stages: in the settings panel, under the switches.
+void BuildStageSelector(UIManager& ui, UIElement* box, float y) {
+    TextAt(box, "selectLevelLabel", "Play stage", kStyle.bodyText, {0.0f, 0.0f}, {70.0f, y}, {300.0f, 110.0f})
+        ->alignment = TextAlign::MiddleLeft;
+    UIElement* select = Group(box, "selectLevelPanel", {1.0f, 0.0f}, {-70.0f, y + 5.0f}, {400.0f, 100.0f});
+    ui.inputSelect = Put<InputField>(select, "inputSelect", {0.0f, 0.0f}, {0.0f, 0.0f}, {230.0f, 100.0f});
+    ui.inputSelect->SetColor({1.0f, 1.0f, 1.0f, 0.95f});
+    ui.inputSelect->cornerRadius = kStyle.badgeRadius;
+    ui.inputSelect->placeholder = "Stage";
     Text* field = Label(ui.inputSelect, "Text", "", 44.0f);
     field->SetColor({0.1f, 0.1f, 0.1f, 1.0f});
     field->shadow = false;
     ui.inputSelect->SetTextComponent(field);
-    ui.btnSellect = Btn(select, "btnSellect", {1.0f, 0.0f}, {0.0f, 0.0f}, {110.0f, 90.0f}, kSideColor, "Go");
+    ui.btnSellect = Btn(select, "btnSellect", {1.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 100.0f}, kSideColor, "Go", 44.0f);
+}
+
+// A round side button: a disc with its short label under it, inside the button's rect
+// so the label takes taps too.
+Button* SideButton(UIElement* panel, const char* name, float y, const glm::vec4& color, const char* label) {
+    const float disc = kStyle.roundButtonSize;
+    Button* b = Btn(panel, name, {0.5f, 0.0f}, {0.0f, y}, {disc + 20.0f, disc + 56.0f}, glm::vec4(0.0f), "", 0.0f,
+                    false);
+    Image* plate = Box(b, "Disc", {0.5f, 0.0f}, {0.0f, 0.0f}, {disc, disc}, color);
+    ButtonLook(plate, disc * 0.5f);
+    plate->raycastTarget = false;
+    TextAt(b, "Text", label, kStyle.smallestText + 2.0f, {0.5f, 1.0f}, {0.0f, 0.0f}, {disc + 60.0f, 52.0f});
+    return b;
 }
 
 void BuildSides(UIManager& ui, UIElement* root) {
-    const glm::vec2 size{190.0f, 190.0f};
-    ui.otherLeftPanel = Group(root, "otherLeftPanel", {0.0f, 0.5f}, {30.0f, -150.0f}, {190.0f, 640.0f});
-    ui.btnAddAI =
-        Btn(ui.otherLeftPanel, "btnAddAI", {0.0f, 0.0f}, {0.0f, 0.0f}, size, kSideColor, "Hire ally", 34.0f, false);
-    ui.btnPlaySurvival = Btn(ui.otherLeftPanel, "btnPlaySurvival", {0.0f, 0.0f}, {0.0f, 220.0f}, size, kModeColor,
-                             "Survival", 34.0f, false);
-    ui.btnPlayArena =
-        Btn(ui.otherLeftPanel, "btnPlayArena", {0.0f, 0.0f}, {0.0f, 440.0f}, size, kModeColor, "Arena", 34.0f, false);
+    // Stacked along the screen's edges, below the stage bar: clear of the base in portrait.
+    const float step = kStyle.roundButtonSize + 76.0f;
+    ui.otherLeftPanel = Group(root, "otherLeftPanel", {0.0f, 0.5f}, {12.0f, -250.0f}, {190.0f, 3.0f * step});
+    ui.btnAddAI = SideButton(ui.otherLeftPanel, "btnAddAI", 0.0f, kSideColor, "Ally");
+    ui.btnPlaySurvival = SideButton(ui.otherLeftPanel, "btnPlaySurvival", step, kModeColor, "Survival");
+    ui.btnPlayArena = SideButton(ui.otherLeftPanel, "btnPlayArena", 2.0f * step, kModeColor, "Arena");
 
-    ui.otherRightPanel = Group(root, "otherRightPanel", {1.0f, 0.5f}, {-30.0f, -150.0f}, {190.0f, 640.0f});
-    ui.btnInventory = Btn(ui.otherRightPanel, "btnInventory", {0.0f, 0.0f}, {0.0f, 0.0f}, size, kSideColor, "Inventory",
-                          34.0f, false);
-    ui.btnMission =
-        Btn(ui.otherRightPanel, "btnMission", {0.0f, 0.0f}, {0.0f, 220.0f}, size, kSideColor, "Missions", 34.0f, false);
+    ui.otherRightPanel = Group(root, "otherRightPanel", {1.0f, 0.5f}, {-12.0f, -250.0f}, {190.0f, 2.0f * step});
+    ui.btnInventory = SideButton(ui.otherRightPanel, "btnInventory", 0.0f, kSideColor, "Items");
+    ui.btnMission = SideButton(ui.otherRightPanel, "btnMission", step, kSideColor, "Missions");
 }
 
 void BuildBottom(UIManager& ui, UIElement* root) {
@@ -292,11 +306,12 @@ void BuildReplay(UIManager& ui, UIElement* root) {
 void BuildSettings(UIManager& ui, UIElement* root) {
     Image* panel = Overlay(root, "settingPanel");
     ui.settingPanel = panel;
-    Image* box = Box(panel, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 820.0f}, kPanelColor);
+    Image* box = Box(panel, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 960.0f}, kPanelColor);
     TextAt(box, "Title", "Settings", 72.0f, {0.5f, 0.0f}, {0.0f, 40.0f}, {760.0f, 110.0f});
     ui.btnSound = Toggle(box, "btnSound", "Sound", 190.0f, ui.soundOn, ui.soundOff);
     ui.btnMusic = Toggle(box, "btnMusic", "Music", 340.0f, ui.musicOn, ui.musicOff);
     ui.btnVibrate = Toggle(box, "btnVibrate", "Vibration", 490.0f, ui.vibrateOn, ui.vibrateOff);
+    BuildStageSelector(ui, box, 640.0f);
     ui.btnCloseSetting =
         Btn(box, "btnCloseSetting", {0.5f, 1.0f}, {0.0f, -50.0f}, {420.0f, 130.0f}, kSideColor, "Close", 56.0f);
 }

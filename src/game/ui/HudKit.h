@@ -4,7 +4,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
+#include "game/ui/HudStyle.h"
 #include "game/ui/indicators/ShadowText.h"
+
+#include <algorithm>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +30,11 @@ inline const glm::vec4 kOnColor{0.25f, 0.7f, 0.3f, 1.0f};
 inline const glm::vec4 kOffColor{0.45f, 0.45f, 0.5f, 1.0f};
 inline const glm::vec4 kSkyColor{0.45f, 0.7f, 0.95f, 1.0f};
 inline const glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.6f};
+
+// The band of the portrait reference between the top bar (counters, settings, stage
+// bar) and the bottom buttons: the camera keeps the base's doors inside it.
+inline constexpr float kPlayFieldTop = 320.0f;
+inline constexpr float kPlayFieldBottom = 1650.0f;
 
 // Places an element by one point of its parent: `anchor` is both the anchor and
 // the pivot, so `pos` is the offset of that corner or edge, in reference pixels.
@@ -53,7 +61,16 @@ inline Image* Box(UIElement* parent, const std::string& name, glm::vec2 anchor, 
     auto* image = Put<Image>(parent, name, anchor, pos, size, active);
     image->SetColor(color);
     image->raycastTarget = blocks;
+    image->cornerRadius = std::min(size.x, size.y) >= 300.0f ? kStyle.panelRadius : kStyle.badgeRadius;
     return image;
+}
+
+// A plate that is pressed: rounded, with a drop shadow.
+inline void ButtonLook(Image* plate, float radius = kStyle.buttonRadius) {
+    plate->cornerRadius = radius;
+    plate->shadowOffset = kStyle.shadowOffset;
+    plate->shadowSoftness = kStyle.shadowSoftness;
+    plate->shadowColor = kStyle.shadowColor;
 }
 
 // A full-screen layer: a dimmed backdrop that keeps the pointer from the HUD beneath.
@@ -77,9 +94,11 @@ inline Text* Label(UIElement* parent, const std::string& name, const std::string
     auto* label = parent->AddChild<Text>(name);
     label->Stretch();
     label->text = text;
-    label->fontSize = fontSize;
+    label->fontSize = std::max(fontSize, kStyle.smallestText);
     label->alignment = align;
     label->shadow = true;
+    label->outline = kStyle.outline;
+    label->shadowColor = kStyle.outlineColor;
     return label;
 }
 
@@ -87,8 +106,10 @@ inline Text* TextAt(UIElement* parent, const std::string& name, const std::strin
              glm::vec2 pos, glm::vec2 size) {
     auto* label = Put<Text>(parent, name, anchor, pos, size);
     label->text = text;
-    label->fontSize = fontSize;
+    label->fontSize = std::max(fontSize, kStyle.smallestText);
     label->shadow = true;
+    label->outline = kStyle.outline;
+    label->shadowColor = kStyle.outlineColor;
     return label;
 }
 
@@ -96,15 +117,26 @@ inline Button* Btn(UIElement* parent, const std::string& name, glm::vec2 anchor,
             const glm::vec4& color, const std::string& caption, float fontSize = 40.0f, bool active = true) {
     auto* button = Put<Button>(parent, name, anchor, pos, size, active);
     button->SetColor(color);
+    ButtonLook(button);
     if (!caption.empty())
         Label(button, "Text", caption, fontSize);
     return button;
+}
+
+// A white icon from the sprite registry, centred on its parent and passing taps to it.
+inline Image* Icon(UIElement* parent, const std::string& sprite, float size, glm::vec4 color = glm::vec4(1.0f)) {
+    Image* icon = Put<Image>(parent, sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
+    icon->sprite = sprite;
+    icon->SetColor(color);
+    icon->raycastTarget = false;
+    return icon;
 }
 
 // A counter at the top: a bar with the currency's icon and its shadowed number.
 inline ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* sprite, const char* textName,
                     glm::vec2 pos, float width) {
     Image* back = Box(parent, bar, {0.0f, 0.0f}, pos, {width, 100.0f}, kBarColor);
+    back->cornerRadius = kStyle.barRadius;
     // The sprite carries the currency's colour, as on the flying tokens.
     Image* picture = Box(back, icon, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f}, glm::vec4(1.0f));
     picture->raycastTarget = false;

@@ -607,7 +607,9 @@ TEST_F(HudTest, TheStageSelectorStoresAStageAndEndsQuietlyOnTextThatIsNotOne) {
     EXPECT_FALSE(Active("btnPlayBoss"));
     EXPECT_FLOAT_EQ(ui().btnPlayImage->color().a, 1.0f);
 
-    // The same through the selector's own button, with typed text.
+    // The same through the selector's own button, with typed text: it lives in the settings panel.
+    EXPECT_FALSE(Active("btnSellect")) << "nothing of the selector over the play field";
+    ASSERT_TRUE(Press("btnSetting"));
     ui().inputSelect->SetText("");
     ui().inputSelect->Focus();
     ui().inputSelect->Type("x7");
