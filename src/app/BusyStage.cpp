@@ -25,6 +25,10 @@ GunController* Gun() {
 } // namespace
 
 bool BusyStage::Start(Harness& harness, int enemies, std::string& error) {
+    return Start(harness, enemies, error, nullptr);
+}
+
+bool BusyStage::Start(Harness& harness, int enemies, std::string& error, const std::function<void()>& furnish) {
     PlayerPrefs::SetInt(Variable::ShowGDPR, 1);
     PlayerPrefs::SetInt(Variable::ThemeCurrent, 3);
     PlayerPrefs::SetInt(Variable::StageCurrentPlaypref, 31);
@@ -34,6 +38,8 @@ bool BusyStage::Start(Harness& harness, int enemies, std::string& error) {
         return false;
     }
     harness.Frames(5);
+    if (furnish)
+        furnish();
     // The stage is played as a player plays it, with its HUD and music, but its
     // own waves are called off once they start: the crowd is the one sent below.
     if (UIManager::ins)

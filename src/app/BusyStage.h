@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // Loads the GamePlay scene in the harness (whose save is a throwaway) and
     // sends the enemies in. False with the reason when the scene cannot be had.
     bool Start(Harness& harness, int enemies, std::string& error);
+    // The same, with `furnish` run once the scene has loaded and before the stage starts
+    // (rooms or defences a benchmark wants in place before the crowd comes).
+    bool Start(Harness& harness, int enemies, std::string& error, const std::function<void()>& furnish);
     // Fires until `shots` plain shots are in flight; call once a frame. Returns the shots fired.
     int TopUp(int shots);
     // Fires `shots` more plain shots of the same fan, whatever is in flight: two runs

@@ -15,6 +15,7 @@
 #include "game/stage/SoundManagerClips.h"
 #include "game/testing/ScenarioHooks.h"
 #include "game/testing/UIScenarioHooks.h"
+#include "game/ui/PopUpManager.h"
 
 namespace fw {
 namespace {
@@ -48,6 +49,13 @@ void InstallGame() {
     Engine::Hooks input;
     input.afterUpdate = [] { Input::EndFrame(); };
     Engine::AddHooks(std::move(input));
+    // World-space panels follow their spot through the main camera, headless as in a window,
+    // so a world button sits under the point a tap through that camera reaches. After the
+    // UI's own reset, which puts its stand-in projection back.
+    UI::SetProjection(PopUpManager::ReferencePointOf);
+    Engine::Hooks projection;
+    projection.reset = [] { UI::SetProjection(PopUpManager::ReferencePointOf); };
+    Engine::AddHooks(std::move(projection));
     RegisterStaticFields();
     InstallEnemyHooks();
     InstallUIScenarioHooks();

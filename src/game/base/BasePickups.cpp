@@ -28,10 +28,14 @@ void ChestUnlockDrone::Awake() {
     seams_.Fill(GameSeams::Get().unlockDrone, [](GameObject* chest) {
         if (auto* c = chest ? chest->GetComponent<ChestUnlockDrone>() : nullptr) c->UnlockDrone();
     });
+    // Scenarios open it as the character's touch or the stage-11 end does.
+    inspect_.Call("ChestUnlockDrone.UnlockDrone", [this] { UnlockDrone(); });
+    inspect_.Field("ChestUnlockDrone.opened", [this] { return opened; });
     if (PlayerPrefs::GetInt(Variable::IsAddDrone, 0) == 1) gameObject()->SetActive(false);
 }
 
 void ChestUnlockDrone::OnDestroy() {
+    inspect_.Clear();
     seams_.Empty();
     if (ins == this) ins = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Inspect.h"
 #include "game/base/SeamFills.h"
 
 namespace fw {
@@ -27,6 +28,7 @@ public:
 
 private:
     SeamFills seams_;
+    InspectRegistrations inspect_;
 };
 
 // A weapon pedestal: the weapon the player may buy for gems (or try after a

@@ -254,6 +254,36 @@ TEST_F(Defences, TheFlameTowerBurnsThreeSecondsAndRestsTwoAndAHalf) {
     EXPECT_FALSE(flame->burning());
 }
 
+// A target lost and regained mid-burn starts one new cycle; a cycle still waiting beside it
+// would put the flame out early and light it again out of step.
+TEST_F(Defences, ATargetRegainedMidBurnRestartsTheCycleOnce) {
+    PlayerPrefs::SetInt("Trap1", 1);
+    FlameTower* flame = Site(1)->flameTower->GetComponent<FlameTower>();
+    EnemyComponent* e = Standing({0.0f, 0.0f, 2.0f});
+    harness.RunSeconds(0.1);
+    ASSERT_TRUE(flame->burning());
+    harness.RunSeconds(1.0);
+    e->transform().SetPosition({40.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 10 && !flame->canShoot; ++i)
+        harness.Frame();
+    ASSERT_TRUE(flame->canShoot) << "the tower has seen its target go";
+    e->transform().SetPosition({0.0f, 0.0f, 2.0f});
+    for (int i = 0; i < 10 && flame->canShoot; ++i)
+        harness.Frame();
+    ASSERT_FALSE(flame->canShoot) << "and come back";
+    // From here on the new cycle alone: 3 s of flame, 2.5 s of rest, flame again.
+    struct Check {
+        double at;
+        bool burning;
+    } checks[] = {{2.2, true}, {2.9, true}, {3.1, false}, {5.4, false}, {5.6, true}};
+    double now = 0.0;
+    for (const Check& c : checks) {
+        harness.RunSeconds(c.at - now);
+        now = c.at;
+        EXPECT_EQ(flame->burning(), c.burning) << c.at << " s after the target came back";
+    }
+}
+
 TEST_F(Defences, TheChestHandsOutTheDroneOnce) {
     int added = 0;
     GameSeams::Get().addDrone = [&] {
