@@ -11,28 +11,14 @@
 #include "game/data/Variable.h"
 #include "game/economy/CoinMoveUI.h"
 #include "game/economy/MissionUIManager.h"
+#include "game/economy/PieceKit.h"
 
 namespace fw {
 namespace {
 
-// "x" and the amount; appended, since GCC 12 misreads "x" + string under -Werror.
-std::string Times(float amount) {
-    std::string text = "x";
-    text += FormatNumber(amount);
-    return text;
-}
-
-void SetActive(UIElement* e, bool active) {
-    if (e)
-        e->SetActive(active);
-}
-
-void Burst(UIElement* from, int type) {
-    if (!CoinMoveUI::ins || !from)
-        return;
-    glm::vec2 at = from->rect().center();
-    CoinMoveUI::ins->AddCoint(at.x, at.y, 0.0f, 5, type);
-}
+using piece::Burst;
+using piece::SetActive;
+using piece::Times;
 
 } // namespace
 
