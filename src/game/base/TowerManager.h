@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
-#include "game/base/SeamFills.h"
+#include "game/SeamFills.h"
 #include "game/data/Records.h"
 
 #include <vector>

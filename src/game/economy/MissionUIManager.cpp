@@ -179,12 +179,7 @@ void MissionUIManager::Awake() {
 
 void MissionUIManager::FillSeams() {
     auto& s = GameSeams::Get();
-    auto Fill = [this](auto& slot, auto handler) {
-        if (slot)
-            return;
-        slot = std::move(handler);
-        emptiers_.push_back([&slot] { slot = nullptr; });
-    };
+    auto Fill = [this](auto& slot, auto handler) { seams_.Fill(slot, std::move(handler)); };
     Fill(s.sellectDailyMission, [this] { SellectDailyMission(); });
     Fill(s.checkMissionBadge, [this] { CheckComplete(); });
 }
@@ -211,9 +206,7 @@ void MissionUIManager::OnDestroy() {
     if (ins != this)
         return;
     ins = nullptr;
-    for (auto& empty : emptiers_)
-        empty();
-    emptiers_.clear();
+    seams_.Empty();
 }
 
 Task<> MissionUIManager::StartAsync() {

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 #include "game/data/Records.h"
+#include "game/SeamFills.h"
 
 #include <functional>
 #include <string>
@@ -95,7 +96,7 @@ private:
     bool tablesLoaded_ = false;
     RoutineHandle dayCor_;
     RoutineHandle scrollCor_;
-    std::vector<std::function<void()>> emptiers_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

@@ -53,7 +53,7 @@ private:
     Routine RowCor(LogicSpawnArenaData row);
     void SpawnOne(const LogicSpawnArenaData& row);
     void WaveCleared();
-    SeamSlots seams_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 
@@ -94,7 +94,7 @@ public:
 
 private:
     bool returning_ = false;
-    SeamSlots seams_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/SeamFills.h"
 
 #include <functional>
 #include <string>
@@ -11,29 +12,6 @@ namespace fw {
 
 class Button;
 class UIElement;
-
-// GameSeams slots a mode's object fills while it lives: a slot someone already holds (a
-// test's double) is left to them, and only the slots filled here are emptied again.
-class SeamSlots {
-public:
-    SeamSlots() = default;
-    SeamSlots(const SeamSlots&) = delete;
-    SeamSlots& operator=(const SeamSlots&) = delete;
-    ~SeamSlots() { Empty(); }
-
-    template <class Slot, class Handler> void Fill(Slot& slot, Handler handler) {
-        if (slot) return;
-        slot = std::move(handler);
-        emptiers_.push_back([&slot] { slot = nullptr; });
-    }
-    void Empty() {
-        for (auto& empty : emptiers_) empty();
-        emptiers_.clear();
-    }
-
-private:
-    std::vector<std::function<void()>> emptiers_;
-};
 
 namespace modes {
 

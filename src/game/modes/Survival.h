@@ -46,7 +46,7 @@ public:
 
 private:
     void SpawnAhead(int type);
-    SeamSlots seams_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 
@@ -76,7 +76,7 @@ private:
     void SpawnOne(const LogicSpawnSurvivalData& row);
     void ShowProgress();
     void WaveCleared();
-    SeamSlots seams_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

@@ -88,7 +88,7 @@ private:
     void CloseUpgrade();
     bool returning_ = false;
     TweenHandle waveTween_;
-    SeamSlots seams_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

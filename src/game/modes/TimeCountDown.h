@@ -28,7 +28,7 @@ public:
     void OnDestroy() override;
 
 private:
-    SeamSlots seams_;
+    SeamFills seams_;
 };
 
 class UIManager;

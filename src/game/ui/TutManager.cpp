@@ -81,12 +81,7 @@ void TutManager::Awake() {
 
 void TutManager::FillSeams() {
     auto& s = GameSeams::Get();
-    auto Fill = [this](auto& slot, auto handler) {
-        if (slot)
-            return;
-        slot = std::move(handler);
-        emptiers_.push_back([&slot] { slot = nullptr; });
-    };
+    auto Fill = [this](auto& slot, auto handler) { seams_.Fill(slot, std::move(handler)); };
     Fill(s.hideTutMove, [this] { HideTutMove(); });
     Fill(s.hideTutRepair, [this] { HideTutRepair(); });
     Fill(s.hideTutToUpgradeShop, [this] { HideTutToUpgradeShop(); });
@@ -118,9 +113,7 @@ void TutManager::OnDestroy() {
     if (ins != this)
         return;
     ins = nullptr;
-    for (auto& empty : emptiers_)
-        empty();
-    emptiers_.clear();
+    seams_.Empty();
 }
 
 bool TutManager::PlaceAt(GameObject* pointer, const char* tag) {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/Routine.h"
+#include "game/SeamFills.h"
 
 #include <functional>
 #include <string>
@@ -90,7 +91,7 @@ private:
     void FillSeams();
 
     UIElement* overlay_ = nullptr;
-    std::vector<std::function<void()>> emptiers_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

@@ -169,12 +169,7 @@ void UIManager::OnDestroy() {
 void UIManager::FillSeams() {
     auto& s = GameSeams::Get();
     // A slot someone already holds (a test's double) is left to them.
-    auto Fill = [this](auto& slot, auto handler) {
-        if (slot)
-            return;
-        slot = std::move(handler);
-        emptiers_.push_back([&slot] { slot = nullptr; });
-    };
+    auto Fill = [this](auto& slot, auto handler) { seams_.Fill(slot, std::move(handler)); };
     Fill(s.updateCoin, [this](float v) { UpdateCoin(v); });
     Fill(s.updateGem, [this](float v) { UpdateGem(v); });
     Fill(s.showBtnInvetory, [this](bool show) { ShowBtnInvetory(show); });
@@ -217,9 +212,7 @@ void UIManager::FillSeams() {
 }
 
 void UIManager::EmptySeams() {
-    for (auto& empty : emptiers_)
-        empty();
-    emptiers_.clear();
+    seams_.Empty();
 }
 
 void UIManager::WireButtons() {

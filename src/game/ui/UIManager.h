@@ -6,6 +6,7 @@
 #include "engine/core/Task.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "game/SeamFills.h"
 
 #include <glm/glm.hpp>
 
@@ -349,7 +350,7 @@ private:
     std::unordered_map<UIElement*, glm::vec3> hiding_;
     std::unordered_map<UIElement*, TweenHandle> panelTweens_;
     // Empty again the GameSeams slots this HUD filled.
-    std::vector<std::function<void()>> emptiers_;
+    SeamFills seams_;
     InspectRegistrations inspect_;
 };
 

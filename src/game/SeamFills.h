@@ -11,6 +11,11 @@ namespace fw {
 // only the slots this owner filled go back to empty.
 class SeamFills {
 public:
+    SeamFills() = default;
+    SeamFills(const SeamFills&) = delete;
+    SeamFills& operator=(const SeamFills&) = delete;
+    ~SeamFills() { Empty(); }
+
     template <class Slot, class Handler> void Fill(Slot& slot, Handler handler) {
         if (slot) return;
         slot = std::move(handler);
@@ -20,7 +25,6 @@ public:
         for (auto& empty : emptiers_) empty();
         emptiers_.clear();
     }
-    ~SeamFills() { Empty(); }
 
 private:
     std::vector<std::function<void()>> emptiers_;
