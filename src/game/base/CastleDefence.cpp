@@ -29,11 +29,6 @@ constexpr float kShotForce = 700.0f;
 constexpr float kAimLift = 0.5f;
 constexpr float kTurnRate = 10.0f;
 
-std::vector<CastleDefence*>& All() {
-    static std::vector<CastleDefence*> all;
-    return all;
-}
-
 std::string Key(const char* prefix, int id) { return prefix + std::to_string(id); }
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -47,17 +42,6 @@ float At(const std::vector<float>& values, int level) {
 }
 
 } // namespace
-
-// Registered from construction, so a site in a room not built yet can be looked up too.
-CastleDefence::CastleDefence() { All().push_back(this); }
-
-CastleDefence::~CastleDefence() { std::erase(All(), this); }
-
-CastleDefence* CastleDefence::WithId(int wanted) {
-    for (CastleDefence* c : All())
-        if (c->id == wanted) return c;
-    return nullptr;
-}
 
 GameObject* CastleDefence::PickNearest(const std::vector<GameObject*>& list, const glm::vec3& from) {
     if (list.empty()) return nullptr;

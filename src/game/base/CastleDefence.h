@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "game/data/Records.h"
+#include "game/base/ById.h"
 
 #include <glm/glm.hpp>
 
@@ -17,7 +18,7 @@ class WorldText;
 // A turret site: a gunner on a tower that, once built, shoots the nearest enemy
 // inside its trigger volume and rises through the levels of its row of the
 // tower upgrade table. Built state and level are stored per id.
-class CastleDefence : public Component {
+class CastleDefence : public Component, public ById<CastleDefence> {
 public:
     int id = 1;
     GameObject* castle = nullptr;
@@ -51,11 +52,6 @@ public:
     // The stored level, kept inside the row (a level stored beyond the table reads as the top).
     static int StoredLevel(int id, const UpgradeTowerData* row);
     static float IntervalOf(float tableFireRate) { return 0.3f - 0.015f * tableFireRate; }
-    // Every turret of the scene (built or not), for lookups by id.
-    static CastleDefence* WithId(int id);
-
-    CastleDefence();
-    ~CastleDefence() override;
 
     void Awake() override;
     void Start() override;

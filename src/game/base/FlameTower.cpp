@@ -17,23 +17,7 @@ namespace {
 constexpr float kFlameDamage = 1.0f;
 constexpr float kFlameInterval = 0.075f;
 
-std::vector<FlameTower*>& All() {
-    static std::vector<FlameTower*> all;
-    return all;
-}
-
 } // namespace
-
-// Registered from construction, so a site in a room not built yet can be looked up too.
-FlameTower::FlameTower() { All().push_back(this); }
-
-FlameTower::~FlameTower() { std::erase(All(), this); }
-
-FlameTower* FlameTower::WithId(int wanted) {
-    for (FlameTower* f : All())
-        if (f->id == wanted) return f;
-    return nullptr;
-}
 
 bool FlameTower::burning() const { return FlameRange && FlameRange->activeSelf(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/base/ById.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ class GameObject;
 
 // A trap site's flamethrower: it turns its nozzle to the nearest enemy in its
 // trigger volume and burns in cycles of 3 s on and 2.5 s off while one is there.
-class FlameTower : public Component {
+class FlameTower : public Component, public ById<FlameTower> {
 public:
     int id = 0; // its trap site's id
     GameObject* FlameRange = nullptr;
@@ -25,11 +26,6 @@ public:
     static constexpr double kPauseSeconds = 2.5;
 
     bool burning() const;
-    // Every flame tower of the scene, for lookups by its site's id.
-    static FlameTower* WithId(int id);
-
-    FlameTower();
-    ~FlameTower() override;
 
     void Start() override;
     void Update() override;

@@ -13,27 +13,11 @@
 namespace fw {
 namespace {
 
-std::vector<TrapBase*>& All() {
-    static std::vector<TrapBase*> all;
-    return all;
-}
-
 void Show(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
 } // namespace
-
-// Registered from construction, so a site in a room not built yet can be looked up too.
-TrapBase::TrapBase() { All().push_back(this); }
-
-TrapBase::~TrapBase() { std::erase(All(), this); }
-
-TrapBase* TrapBase::WithId(int wanted) {
-    for (TrapBase* t : All())
-        if (t->id == wanted) return t;
-    return nullptr;
-}
 
 void TrapBase::Awake() {
     std::string key = Variable::Trap + std::to_string(id);

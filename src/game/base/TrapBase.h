@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/base/ById.h"
 
 namespace fw {
 
@@ -8,7 +9,7 @@ class GameObject;
 
 // A trap site: empty with its build spot, or holding for good a flame tower
 // (1) or a spike trap (2). The choice is stored under "Trap" + id.
-class TrapBase : public Component {
+class TrapBase : public Component, public ById<TrapBase> {
 public:
     int id = 0;
     GameObject* PosBuilder = nullptr;
@@ -18,10 +19,6 @@ public:
     int state = 0;
 
     void CheckState(int type);
-    static TrapBase* WithId(int id);
-
-    TrapBase();
-    ~TrapBase() override;
 
     void Awake() override;
     void OnDestroy() override;
