@@ -10,20 +10,24 @@ namespace fw {
 template <class T> class ById {
 public:
     static T* WithId(int wanted) {
-        for (T* t : All())
+        for (ById* entry : All()) {
+            T* t = static_cast<T*>(entry);
             if (t->id == wanted) return t;
+        }
         return nullptr;
     }
 
 protected:
-    ById() { All().push_back(static_cast<T*>(this)); }
-    ~ById() { std::erase(All(), static_cast<T*>(this)); }
+    // The base is stored, not the object: while this runs the object is not a T yet
+    // (and no longer one in the destructor), so it is only cast once it is whole.
+    ById() { All().push_back(this); }
+    ~ById() { std::erase(All(), this); }
     ById(const ById&) = delete;
     ById& operator=(const ById&) = delete;
 
 private:
-    static std::vector<T*>& All() {
-        static std::vector<T*> all;
+    static std::vector<ById*>& All() {
+        static std::vector<ById*> all;
         return all;
     }
 };
