@@ -18,6 +18,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/WorldLook.h"
 #include "game/GameSetup.h"
+#include "game/scenes/BootScene.h"
 #include "game/services/AdsController.h"
 
 #include <SDL.h>
@@ -254,6 +255,9 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     render::Renderer renderer;
     if (!renderer.Init(whyNot))
         return std::nullopt;
+    // Loading the game takes a moment; meanwhile the window shows the splash's colour, not an empty sky.
+    renderer.Clear(window.DrawableSize(), kSplashBackground);
+    window.Swap();
 
     if (o.assets)
         AssetStore::SetRoot(*o.assets);

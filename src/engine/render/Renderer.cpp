@@ -471,6 +471,12 @@ void Renderer::RenderScene(glm::ivec2 framebuffer) {
     stats_.submitMs = MsSince(submitStart);
 }
 
+void Renderer::Clear(glm::ivec2 framebuffer, glm::vec4 color) {
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::RenderUI(const UIDrawList& list, glm::ivec2 framebuffer) {
     if (!gpu_ || list.empty() || framebuffer.x <= 0 || framebuffer.y <= 0)
         return;

@@ -68,6 +68,8 @@ public:
     // The active and kept scenes, lit by the selected world look, into the bound
     // framebuffer of that size.
     void RenderScene(glm::ivec2 framebuffer);
+    // The whole framebuffer in one colour, before there is anything to draw.
+    void Clear(glm::ivec2 framebuffer, glm::vec4 color);
     // The interface over what is drawn, letterboxed from reference pixels.
     void RenderUI(const UIDrawList& list, glm::ivec2 framebuffer);
 
