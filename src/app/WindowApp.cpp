@@ -18,6 +18,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/WorldLook.h"
 #include "game/GameSetup.h"
+#include "game/scenes/BootScene.h"
 #include "game/services/AdsController.h"
 
 #include <SDL.h>
@@ -254,6 +255,9 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     render::Renderer renderer;
     if (!renderer.Init(whyNot))
         return std::nullopt;
+    // Loading the game takes a moment; meanwhile the window shows the splash's colour, not an empty sky.
+    renderer.Clear(window.DrawableSize(), kSplashBackground);
+    window.Swap();
 
     if (o.assets)
         AssetStore::SetRoot(*o.assets);
@@ -319,6 +323,15 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
         render::DrawCanvases(ui, renderer.font());
         input.DrawJoystick(ui);
         frameStats.uiMs = Seconds(SDL_GetPerformanceCounter() - uiBegin) * 1000.0;
+        // In the background the game stands still under a veil, so coming back
+        // to it shows at once why nothing moves.
+        if (pause.paused()) {
+            ui.Rect(UIRect{{-2000.0f, -2000.0f}, {5080.0f, 5920.0f}}, {0.02f, 0.03f, 0.06f, 0.6f});
+            const float size = 96.0f;
+            glm::vec2 extent = renderer.font().Measure("Paused", size);
+            ui.Text(renderer.font(), "Paused", glm::vec2(540.0f, 900.0f) - extent * 0.5f, size,
+                    {1.0f, 1.0f, 1.0f, 1.0f});
+        }
         if (o.stats)
             frameStats.Draw(ui, renderer);
         renderer.RenderUI(ui, fb);

@@ -28,7 +28,7 @@ void AddMesh(FrameData& frame, const MeshRenderer& r, const Transform& t) {
     int mesh = MeshIndexFor(r.primitive, r.size);
     auto& batch =
         m.color.a < 0.999f ? frame.transparent[static_cast<size_t>(mesh)] : frame.opaque[static_cast<size_t>(mesh)];
-    batch.push_back({model, m.color, glm::vec4(m.emission, 0.0f)});
+    batch.push_back({model, m.color, glm::vec4(m.emission, r.rim)});
 }
 
 void AddLine(FrameData& frame, const LineRenderer& line) {

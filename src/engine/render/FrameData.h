@@ -15,7 +15,7 @@ class Font;
 struct MeshInstance {
     glm::mat4 model;
     glm::vec4 color;
-    glm::vec4 emission; // w unused
+    glm::vec4 emission; // w: rim light strength
 };
 struct ParticleInstance {
     glm::vec4 positionSize;

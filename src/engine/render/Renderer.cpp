@@ -6,6 +6,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/ui/UI.h"
 #include "engine/view/Camera.h"
+#include "engine/view/CameraShake.h"
 #include "engine/view/WorldLook.h"
 
 #include <stb/stb_image_write.h>
@@ -20,8 +21,12 @@ namespace fw::render {
 namespace {
 
 constexpr int kShadowSize = 2048;
-constexpr float kShadowHalfExtent = 38.0f; // world units around the point the camera looks at
 constexpr float kShadowDepth = 160.0f;
+constexpr float kShadowReach = 80.0f;    // world units along a view ray that can still need a shadow
+constexpr float kShadowMargin = 3.0f;    // casters just off screen still throw shadows into it
+constexpr float kShadowLeast = 10.0f;    // half extents, world units
+constexpr float kShadowMost = 60.0f;
+constexpr float kShadowStep = 2.0f;      // the box grows and shrinks in these steps
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -172,6 +177,13 @@ View ViewFor(const Camera* camera, float aspect) {
         v.right = q * glm::vec3(1, 0, 0);
         v.up = q * glm::vec3(0, 1, 0);
         v.viewProjection = camera->ViewProjection(aspect);
+        // The shake moves the picture alone; the camera keeps its place for play.
+        glm::vec2 shake = CameraShake::Offset(Time::time);
+        if (shake != glm::vec2(0.0f)) {
+            glm::vec3 by = v.right * shake.x + v.up * shake.y;
+            v.eye += by;
+            v.viewProjection = v.viewProjection * glm::translate(glm::mat4(1.0f), -by);
+        }
         return v;
     }
     // Behind and above the origin, as the game's own camera starts.
@@ -186,6 +198,40 @@ View ViewFor(const Camera* camera, float aspect) {
     view[3] = glm::vec4(-glm::dot(v.right, v.eye), -glm::dot(v.up, v.eye), glm::dot(v.forward, v.eye), 1.0f);
     v.viewProjection = glm::perspective(glm::radians(40.0f), aspect, 0.3f, 300.0f) * view;
     return v;
+}
+
+ShadowFit FitShadow(const View& view, glm::vec3 lightDir, int mapSize) {
+    glm::vec3 lightUp = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), lightDir, lightUp);
+    // Where the corners of the screen meet the ground, or end at the reach.
+    glm::mat4 unproject = glm::inverse(view.viewProjection);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    float depth = 0.0f;
+    for (int corner = 0; corner < 5; ++corner) {
+        glm::vec2 ndc = corner == 4 ? glm::vec2(0.0f) : glm::vec2(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f);
+        glm::vec4 far = unproject * glm::vec4(ndc, 1.0f, 1.0f);
+        glm::vec3 ray = glm::normalize(glm::vec3(far) / far.w - view.eye);
+        float along = kShadowReach;
+        if (ray.y < -1e-4f)
+            along = std::min(along, -view.eye.y / ray.y);
+        glm::vec3 ground = view.eye + ray * std::max(along, 0.0f);
+        glm::vec3 l = glm::vec3(lightView * glm::vec4(ground, 1.0f));
+        lo = glm::min(lo, glm::vec2(l));
+        hi = glm::max(hi, glm::vec2(l));
+        if (corner == 4)
+            depth = l.z;
+    }
+    ShadowFit fit;
+    glm::vec2 half = (hi - lo) * 0.5f + kShadowMargin;
+    half = glm::clamp(glm::ceil(half / kShadowStep) * kShadowStep, glm::vec2(kShadowLeast), glm::vec2(kShadowMost));
+    glm::vec2 texel = 2.0f * half / static_cast<float>(mapSize);
+    glm::vec2 centre = glm::floor((lo + hi) * 0.5f / texel) * texel;
+    fit.lightViewProjection = glm::ortho(centre.x - half.x, centre.x + half.x, centre.y - half.y, centre.y + half.y,
+                                         -depth - kShadowDepth * 0.5f, -depth + kShadowDepth * 0.5f) *
+                              lightView;
+    fit.texel = glm::vec2(1.0f / static_cast<float>(mapSize));
+    fit.halfExtent = half;
+    return fit;
 }
 
 Renderer::Renderer() = default;
@@ -340,21 +386,8 @@ void Renderer::RenderScene(glm::ivec2 framebuffer) {
     const WorldLook& look = WorldLook::Selected();
     glm::vec3 lightDir = glm::normalize(look.lightDirection);
 
-    // The shadow map covers the ground around where the camera looks, with its
-    // centre kept on whole texels so shadows do not crawl as the camera follows.
-    glm::vec3 focus = g.view.eye + g.view.forward * 25.0f;
-    if (g.view.forward.y < -0.05f)
-        focus = g.view.eye + g.view.forward * std::min(-g.view.eye.y / g.view.forward.y, 80.0f);
-    glm::vec3 lightUp = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), lightDir, lightUp);
-    glm::vec3 centre = glm::vec3(lightView * glm::vec4(focus, 1.0f));
-    const float texel = 2.0f * kShadowHalfExtent / kShadowSize;
-    centre.x = std::floor(centre.x / texel) * texel;
-    centre.y = std::floor(centre.y / texel) * texel;
-    glm::mat4 lightProjection =
-        glm::ortho(centre.x - kShadowHalfExtent, centre.x + kShadowHalfExtent, centre.y - kShadowHalfExtent,
-                   centre.y + kShadowHalfExtent, -centre.z - kShadowDepth * 0.5f, -centre.z + kShadowDepth * 0.5f);
-    g.lightViewProjection = lightProjection * lightView;
+    ShadowFit shadow = FitShadow(g.view, lightDir, kShadowSize);
+    g.lightViewProjection = shadow.lightViewProjection;
 
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -391,7 +424,7 @@ void Renderer::RenderScene(glm::ivec2 framebuffer) {
     SetVec3(g.mesh, "uFogColor", look.fog);
     glUniform2f(g.mesh.U("uFogRange"), look.fogStart, look.fogEnd);
     glUniform1f(g.mesh.U("uShadowStrength"), look.shadowStrength);
-    glUniform1f(g.mesh.U("uShadowTexel"), 1.0f / kShadowSize);
+    glUniform2f(g.mesh.U("uShadowTexel"), shadow.texel.x, shadow.texel.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadowDepth);
     glUniform1i(g.mesh.U("uShadowMap"), 0);
@@ -436,6 +469,12 @@ void Renderer::RenderScene(glm::ivec2 framebuffer) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     stats_.submitMs = MsSince(submitStart);
+}
+
+void Renderer::Clear(glm::ivec2 framebuffer, glm::vec4 color) {
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::RenderUI(const UIDrawList& list, glm::ivec2 framebuffer) {

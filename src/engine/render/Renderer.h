@@ -40,6 +40,17 @@ struct View {
 // From Camera::main(), or the default view over the origin when the scene has no camera.
 View ViewFor(const Camera* camera, float aspect);
 
+// The sun's view of what the camera sees: an orthographic box around the ground
+// in view (the camera frames the base, so this is the base with its margin), as
+// tight as it can be so its texels stay small, with its edges on whole texels
+// and its size in whole steps, so shadows neither crawl nor swim as the camera follows.
+struct ShadowFit {
+    glm::mat4 lightViewProjection{1.0f};
+    glm::vec2 texel{0.0f}; // one texel of the map in its texture coordinates
+    glm::vec2 halfExtent{0.0f}; // world units
+};
+ShadowFit FitShadow(const View& view, glm::vec3 lightDirection, int mapSize);
+
 // Draws the scenes with GL. Needs a current OpenGL 3.3 core (or ES 3.0) context
 // for its whole life. The world goes in a few instanced draws whatever the
 // number of objects: the shadow pass and the lit pass take one call per mesh
@@ -57,6 +68,8 @@ public:
     // The active and kept scenes, lit by the selected world look, into the bound
     // framebuffer of that size.
     void RenderScene(glm::ivec2 framebuffer);
+    // The whole framebuffer in one colour, before there is anything to draw.
+    void Clear(glm::ivec2 framebuffer, glm::vec4 color);
     // The interface over what is drawn, letterboxed from reference pixels.
     void RenderUI(const UIDrawList& list, glm::ivec2 framebuffer);
 

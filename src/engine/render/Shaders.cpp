@@ -21,12 +21,14 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
 out vec3 vEmission;
+out float vRim;
 out vec4 vLight;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = aColor;
     vEmission = aEmission.xyz;
+    vRim = aEmission.w;
     vLight = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -34,12 +36,15 @@ void main() {
 
 // The face normal comes from the screen-space slope of the world position:
 // one normal per triangle whatever the mesh, which is the faceted look, and no
-// normal matrix to carry per instance.
+// normal matrix to carry per instance. Shadows take nine filtered taps (each a
+// 2 x 2 comparison in the sampler) a texel apart: a soft edge some four texels
+// wide, which hides the map's texels on a tall phone screen.
 const char* const kMeshFragment = R"(precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vEmission;
+in float vRim;
 in vec4 vLight;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
@@ -48,9 +53,10 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
+uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+const vec3 kRimColor = vec3(1.0, 0.97, 0.86);
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toEye = uEye - vWorld;
@@ -62,13 +68,20 @@ void main() {
     if (diffuse > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
         float bias = max(0.004 * (1.0 - facing), 0.0015);
         float d = p.z - bias;
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, d)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, d)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, d)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, d)));
+        float sum = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, d));
+        lit = sum / 9.0;
     }
     float direct = diffuse * mix(1.0 - uShadowStrength, 1.0, lit);
     vec3 color = vColor.rgb * (uAmbient + uLightColor * direct) + vEmission;
+    if (vRim > 0.0) {
+        // Faces turning away from the eye, at the silhouette, go towards a light
+        // edge; those towards it keep their own colour.
+        float edge = smoothstep(0.6, 0.95, 1.0 - clamp(dot(n, normalize(toEye)), 0.0, 1.0));
+        color = mix(color, kRimColor, vRim * edge);
+    }
     float fog = clamp((length(toEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }

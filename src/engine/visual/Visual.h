@@ -32,6 +32,9 @@ public:
     MaterialRef material;
     glm::vec3 offset{0.0f};
     glm::vec3 size{1.0f};
+    // A light edge where the surface turns away from the eye, 0 to 1: what must stay
+    // findable among many figures (the character in a crowd) wears it, whatever it is painted.
+    float rim = 0.0f;
 };
 
 // Billboard particles; play and stop are what game code asks of an effect.

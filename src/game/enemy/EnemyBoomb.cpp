@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/data/Variable.h"
+#include "game/enemy/ImpactShake.h"
 #include "game/projectile/EffectLooks.h"
 
 #include <cmath>
@@ -64,6 +65,7 @@ void EnemyBoomb::Boom() {
     if (!boombEfx) return;
     boombEfx->SetActive(true);
     if (auto* particles = boombEfx->GetComponent<ParticleEmitter>()) particles->Play();
+    ShakeForImpact(kBlastShake, kBlastShakeSeconds);
     // Each blast keeps its own second: a second Boom within it does not push the first hide back.
     StartRoutine(HideBoomCor());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/visual/Visual.h"
+#include "game/enemy/ImpactShake.h"
 
 namespace fw {
 
@@ -13,6 +14,7 @@ void EnemyGiant::Die() {
     if (!efxDie) return;
     efxDie->SetActive(true);
     if (auto* particles = efxDie->GetComponent<ParticleEmitter>()) particles->Play();
+    ShakeForImpact(kLandingShake, kLandingShakeSeconds);
 }
 
 } // namespace fw

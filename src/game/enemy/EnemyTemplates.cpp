@@ -220,16 +220,23 @@ MeshRenderer* BuildFigureOf(GameObject& root, int kind) {
 }
 
 void BuildHealthBar(GameObject& root, EnemyComponent& enemy, float height) {
-    static const MaterialRef back = MakeMaterial("HpBack", {0.1f, 0.1f, 0.1f, 0.8f});
-    static const MaterialRef fill = MakeMaterial("HpFill", {0.90f, 0.15f, 0.15f, 1.0f});
+    // A bright fill that glows whatever the light or shadow, on an opaque near-black
+    // plate a little larger than it: the plate is the fill's outline, and being
+    // opaque it hides the bars of enemies behind, so overlapping bars never pile up.
+    static const MaterialRef back = MakeMaterial("HpBack", {0.04f, 0.03f, 0.03f, 1.0f});
+    static const MaterialRef fill =
+        MakeMaterial("HpFill", {0.30f, 0.06f, 0.04f, 1.0f}, glm::vec3(1.0f, 0.30f, 0.22f));
+    // Hidden until the first hit: a full bar says nothing.
     GameObject* bar = Child(root, "HpBar", {0.0f, height + 0.4f, 0.0f}, false);
     auto* backing = Child(*bar, "HpBack", glm::vec3(0.0f))->AddComponent<MeshRenderer>(Primitive::Box, back);
-    backing->size = {1.0f, 0.14f, 0.02f};
-    // The fill's pivot is its left end, so a narrower fill empties towards the left.
-    GameObject* image = Child(*bar, "HpImage", {-0.5f, 0.0f, -0.01f});
+    backing->size = {1.08f, 0.2f, 0.02f};
+    // The bar turns its front (+z) to the camera, which puts its +x on the screen's left:
+    // the fill's pivot is that end, so a narrower fill keeps the left and empties from the
+    // right, and it stands just before the plate.
+    GameObject* image = Child(*bar, "HpImage", {0.5f, 0.0f, 0.012f});
     auto* filled = image->AddComponent<MeshRenderer>(Primitive::Box, fill);
-    filled->size = {1.0f, 0.1f, 0.02f};
-    filled->offset = {0.5f, 0.0f, 0.0f};
+    filled->size = {1.0f, 0.12f, 0.02f};
+    filled->offset = {-0.5f, 0.0f, 0.0f};
     enemy.hpBar = bar;
     enemy.hpImage = image;
 }

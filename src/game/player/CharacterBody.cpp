@@ -29,6 +29,7 @@ constexpr float kGroundGap = 0.05f;
 constexpr float kBarHeight = 2.3f;
 constexpr glm::vec3 kBarSize{1.0f, 0.14f, 0.02f};
 constexpr float kReviveBlastRadius = 3.0f;
+constexpr float kRimLight = 0.85f;
 
 // Model colours of skins 0 to 7, then the material variants of model 0 for skins 8 to 13.
 constexpr std::array<glm::vec4, 8> kModelColours = {{
@@ -243,6 +244,9 @@ namespace {
 
 void AddSkins(GameObject& player, SkinManager& skins, Animator& animator) {
     SkinFigures figures = AddSkinFigures(player, animator, kVariantColours.size());
+    // The character wears a light rim, so it stays findable among enemies of any colour.
+    for (GameObject* model : figures.models)
+        for (auto* r : model->GetComponentsInChildren<MeshRenderer>(true)) r->rim = kRimLight;
     skins.listNewSKin = figures.models;
     skins.skinnedMeshRenderer = figures.torso;
     skins.listMatSkin = figures.variants;

@@ -13,7 +13,7 @@
 namespace fw {
 namespace {
 
-constexpr glm::vec4 kBackground{0.09f, 0.11f, 0.16f, 1.0f};
+constexpr glm::vec4 kBackground = kSplashBackground;
 constexpr glm::vec4 kEmblem{0.95f, 0.62f, 0.18f, 1.0f};
 constexpr glm::vec4 kEmblemInner{0.2f, 0.45f, 0.75f, 1.0f};
 constexpr glm::vec4 kBarBack{0.2f, 0.22f, 0.28f, 1.0f};
