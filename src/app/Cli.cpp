@@ -84,6 +84,8 @@ int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostrea
         return Usage(err, "--bench-frames wants a number of frames from 1 to 1000000, not '" + value + "'");
     Log::SetQuiet(true);
     Harness harness;
+    // Nothing is drawn here, so what exists only to be drawn is not worked out either.
+    Engine::drawOnlyWork = false;
     BusyStage busy;
     std::string problem;
     if (!busy.Start(harness, BusyStage::kEnemies, problem)) {
@@ -98,11 +100,14 @@ int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostrea
         harness.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
-    char text[320];
+    char text[400];
+    const int alive = busy.EnemiesAlive();
     std::snprintf(text, sizeof text,
                   "fortwave: %d frames of a busy stage (%d enemies, %d shots in flight), headless: no drawing\n"
-                  "  frame CPU, update alone: mean %.2f ms, 99th percentile %.2f ms\n",
-                  frames, busy.EnemiesAlive(), BusyStage::kShots, MeanOf(ms), Percentile99Of(ms));
+                  "  frame CPU, update alone: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  per live enemy with its shots: %.2f \xC2\xB5s\n",
+                  frames, alive, BusyStage::kShots, MeanOf(ms), Percentile99Of(ms),
+                  alive > 0 ? MeanOf(ms) * 1000.0 / alive : 0.0);
     out << text;
     return 0;
 }

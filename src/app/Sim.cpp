@@ -2,6 +2,7 @@
 
 #include "app/Harness.h"
 #include "app/ModeSim.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -186,6 +187,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         ho.seed = options.seed;
         if (!options.save) ho.clockIso = kFreshStoreDate;
         Harness harness(ho);
+        // Nothing is drawn: posing figures and the like would only cost time.
+        Engine::drawOnlyWork = false;
         std::string stop;
         if (options.save && !PlayerPrefs::Open(ResolveSavePath(options.save), stop)) {
             err << "fortwave: sim: " << (stop.empty() ? "the save " + *options.save + " cannot be opened" : stop)
