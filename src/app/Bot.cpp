@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/base/BasePickups.h"
 #include "game/base/BaseTower.h"
 #include "game/base/Door.h"
 #include "game/base/DoorUpdate.h"
@@ -24,6 +25,8 @@
 #include "engine/ui/UIElement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace fw {
@@ -33,6 +36,13 @@ namespace {
 // one unreachable spot never stops a run.
 constexpr double kRepairBudget = 40.0;
 constexpr double kPayBudget = 30.0;
+constexpr double kShopBudget = 60.0;
+// A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
+constexpr double kBuyWait = 1.0;
+// A fight with no kill for this long, or the character held against something, is a stall.
+constexpr double kNoKillLimit = 120.0;
+constexpr double kStuckLimit = 30.0;
+constexpr float kStuckDistance = 0.5f;
 constexpr double kHomeBudget = 20.0;
 constexpr double kPushBudget = 12.0;
 constexpr double kPlayButtonWait = 30.0;
@@ -80,7 +90,148 @@ bool Alive(const EnemyComponent* e) {
 
 } // namespace
 
-Bot::Bot(Harness& harness) : harness_(harness) {}
+Bot::Bot(Harness& harness, SpendPolicy policy) : harness_(harness), policy_(policy) {}
+
+namespace {
+
+// The two columns of the panel a stand's spot opens, as the HUD names them.
+struct StandColumn {
+    const char* column;
+    const char* what;
+};
+struct StandPanel {
+    const char* tag;
+    StandColumn columns[2];
+};
+const StandPanel kStands[] = {
+    {Variable::TagPosUpgrade, {{"Damage", "damage"}, {"Firerate", "fire rate"}}},
+    {Variable::TagPosUpgradePower, {{"Health", "health"}, {"Speed", "speed"}}},
+    {Variable::TagPosUpgradeAI, {{"AIDamage", "ally damage"}, {"AIFirerate", "ally fire rate"}}},
+    {Variable::TagPosUpgradeTrap, {{"Spike", "spikes"}, {"Barricade", "barricade"}}},
+};
+
+std::optional<nlohmann::json> Ui(const std::string& name, const char* property) {
+    auto& read = ScenarioHooks::Get().uiProperty;
+    return read ? read(name, property) : std::nullopt;
+}
+
+bool UiActive(const std::string& name) {
+    auto v = Ui(name, "active");
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+std::optional<float> UiNumber(const std::string& name, size_t skip = 0) {
+    auto v = Ui(name, "text");
+    if (!v || !v->is_string()) return std::nullopt;
+    std::string text = v->get<std::string>();
+    if (text.size() <= skip) return std::nullopt;
+    char* end = nullptr;
+    float n = std::strtof(text.c_str() + skip, &end);
+    if (end == text.c_str() + skip) return std::nullopt;
+    return n;
+}
+
+// What a column shows now: its level, price and whether the world's cap is reached.
+std::optional<Offer> ReadColumn(const StandColumn& c) {
+    std::string x = c.column;
+    if (!UiActive("btnUpgrade" + x)) return std::nullopt;
+    auto level = UiNumber("textLevel" + x, 6); // "Level 3"
+    if (!level) return std::nullopt;
+    Offer o;
+    o.what = c.what;
+    o.level = static_cast<int>(std::floor(*level + 1e-3f));
+    o.top = UiActive("max" + x);
+    auto price = UiNumber("textPrice" + x);
+    o.price = price ? *price : 0.0f;
+    if (!price) o.top = true;
+    return o;
+}
+
+} // namespace
+
+void Bot::NoteBought(const std::string& what) {
+    for (auto& [name, n] : bought_)
+        if (name == what) {
+            ++n;
+            return;
+        }
+    bought_.emplace_back(what, 1);
+}
+
+// Stands whose spots show (their room is built and no stage is on), round by
+// round, until a whole round buys nothing or the time is up.
+void Bot::VisitStands(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    const double end = gameSeconds_ + budget;
+    bool boughtThisRound = true;
+    while (boughtThisRound && gameSeconds_ < end && !PlayerDead()) {
+        boughtThisRound = false;
+        for (const StandPanel& stand : kStands) {
+            if (gameSeconds_ >= end || PlayerDead()) break;
+            boughtThisRound = BuyAtStand(stand.tag) || boughtThisRound;
+        }
+    }
+}
+
+bool Bot::BuyAtStand(const std::string& tag) {
+    if (!TowerManager::ins) return false;
+    GameObject* spot = nullptr;
+    for (ShopUpgrade* shop : TowerManager::ins->shopUpgradeList)
+        if (shop->posUpgrade && shop->posUpgrade->activeInHierarchy() && shop->posUpgrade->CompareTag(tag)) {
+            spot = shop->posUpgrade;
+            break;
+        }
+    const StandPanel* panel = nullptr;
+    for (const StandPanel& p : kStands)
+        if (tag == p.tag) panel = &p;
+    if (!spot || !panel) return false;
+    // Nothing this stand shows could be picked with this wallet: no need to walk there.
+    const float reserve = [&] {
+        DoorUpdate* wall = CheapestWall();
+        return wall ? static_cast<float>(wall->coinCountToUpdateTotal - wall->coinCountToUpdateCurrent) : 0.0f;
+    }();
+    auto known = [&] {
+        std::vector<Offer> all;
+        for (const auto& [what, o] : seen_) all.push_back(o);
+        return all;
+    };
+    bool unseen = false;
+    for (const StandColumn& c : panel->columns) unseen = unseen || !seen_.count(c.what);
+    if (!unseen) {
+        std::vector<Offer> all = known();
+        auto pick = ChooseOffer(policy_, all, Wallet(), reserve);
+        bool here = pick && (all[*pick].what == panel->columns[0].what || all[*pick].what == panel->columns[1].what);
+        if (!here) return false;
+    }
+    Ref<GameObject> held(spot);
+    if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) return false;
+    Idle(0.5);
+    bool any = false;
+    for (int guard = 0; guard < 40 && held && !PlayerDead(); ++guard) {
+        for (const StandColumn& c : panel->columns)
+            if (auto o = ReadColumn(c)) seen_[c.what] = *o;
+        std::vector<Offer> all = known();
+        auto pick = ChooseOffer(policy_, all, Wallet(), reserve);
+        if (!pick) break;
+        const StandColumn* column = nullptr;
+        for (const StandColumn& c : panel->columns)
+            if (all[*pick].what == c.what) column = &c;
+        if (!column) break; // the pick is at another stand
+        const int before = all[*pick].level;
+        auto& hooks = ScenarioHooks::Get();
+        if (!hooks.pressButton || !hooks.pressButton(std::string("btnUpgrade") + column->column)) break;
+        bool moved = false;
+        for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop && !moved;) {
+            Step(glm::vec2(0.0f));
+            auto now = ReadColumn(*column);
+            moved = now && now->level > before;
+        }
+        if (!moved) break;
+        NoteBought(column->what);
+        any = true;
+    }
+    return any;
+}
 
 glm::vec3 Bot::PlayerPosition() const {
     if (GameManager::ins && GameManager::ins->Player) return GameManager::ins->Player->transform.position();
@@ -204,6 +355,7 @@ void Bot::PrepareBase() {
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
     FollowUpgradeShopStep();
+    VisitStands(kShopBudget);
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));
@@ -377,6 +529,25 @@ glm::vec2 Bot::FightAxes() {
     return SteerTo(post, 0.5f);
 }
 
+// Where the character stands and what the bot was after, for a stall's report.
+std::string Bot::Doing() const {
+    glm::vec3 pos = PlayerPosition();
+    char at[96];
+    std::snprintf(at, sizeof at, "at (%.1f, %.1f)", pos.x, pos.z);
+    std::string what = std::string(at) + ", ";
+    if (vantage_) {
+        std::snprintf(at, sizeof at, "walking to the vantage point (%.1f, %.1f)", vantage_->x, vantage_->z);
+        what += at;
+    } else if (const EnemyComponent* e = PickThreat()) {
+        glm::vec3 t = e->transform().position();
+        std::snprintf(at, sizeof at, "going after the enemy at (%.1f, %.1f)", t.x, t.z);
+        what += at;
+    } else {
+        what += "with no enemy in sight";
+    }
+    return what + ", " + std::to_string(AmountEnemy()) + " enemies left";
+}
+
 void Bot::NoteProgress() {
     float health = 0.0f;
     for (const EnemyComponent* e : EnemyRegistry::Live())
@@ -495,7 +666,9 @@ StageOutcome Bot::PlayStage() {
         out.why = "the character is not in play";
         return out;
     }
+    bought_.clear();
     PrepareBase();
+    out.bought = bought_;
     const float coinsBefore = Wallet();
     const double start = gameSeconds_;
     StartWatching();
@@ -514,8 +687,14 @@ StageOutcome Bot::PlayStage() {
         out.why = "the stage never started";
         return out;
     }
+    double killAt = gameSeconds_;
+    int lastAmount = AmountEnemy();
+    double stillSince = gameSeconds_;
+    glm::vec3 stillAt = PlayerPosition();
     while (true) {
         most = std::max(most, AmountEnemy());
+        if (AmountEnemy() < lastAmount) killAt = gameSeconds_;
+        lastAmount = AmountEnemy();
         if (PlayerDead()) {
             out.result = StageOutcome::Result::Lost;
             break;
@@ -528,14 +707,31 @@ StageOutcome Bot::PlayStage() {
             out.why = "no end after " + std::to_string(static_cast<int>(kStageLimit)) + " s";
             break;
         }
-        Step(FightAxes());
+        if (gameSeconds_ - killAt > kNoKillLimit) {
+            out.result = StageOutcome::Result::Stalled;
+            out.why = "no kill for " + std::to_string(static_cast<int>(kNoKillLimit)) + " s, " + Doing();
+            break;
+        }
+        glm::vec2 axes = FightAxes();
+        glm::vec3 pos = PlayerPosition();
+        if (glm::length(axes) < 1e-3f || FlatDistance(pos, stillAt) > kStuckDistance) {
+            stillSince = gameSeconds_;
+            stillAt = pos;
+        } else if (gameSeconds_ - stillSince > kStuckLimit) {
+            out.result = StageOutcome::Result::Stalled;
+            out.why = "the character is stuck, " + Doing();
+            break;
+        }
+        Step(axes);
         Watch(out);
     }
     out.kills = most - AmountEnemy();
     out.seconds = gameSeconds_ - start;
+    out.wallet = Wallet();
     if (out.result == StageOutcome::Result::Won) {
         EndOfStage(true);
         out.coins = Wallet() - coinsBefore;
+        out.wallet = Wallet();
         // A cleared world moves on to the next one, which is a new scene.
         if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_ && !NextWorld())
             out.why = "the next world did not load";

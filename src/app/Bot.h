@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SpendPolicy.h"
+
 #include <glm/glm.hpp>
 
 #include <map>
@@ -25,6 +27,9 @@ struct StageOutcome {
     int hitsTaken = 0;
     int doorsBroken = 0;
     std::string why; // for a stalled stage: what never happened
+    // Levels bought at the stands before the stage, by kind, in the order first bought.
+    std::vector<std::pair<std::string, int>> bought;
+    std::optional<float> wallet; // coins after the stage; unset where nobody read it
 };
 
 // Plays normal-mode stages the way a person does, through the joystick and
@@ -38,7 +43,7 @@ public:
     // scene, otherwise the spawner's call with the base's turn switch around it.
     enum class PlayMethod { PlayButton, SpawnerCall };
 
-    explicit Bot(Harness& harness);
+    explicit Bot(Harness& harness, SpendPolicy policy = SpendPolicy::Balanced);
 
     // Loads "GamePlay"; false when it does not start.
     bool Enter();
@@ -63,12 +68,17 @@ private:
     void RepairDoors(double budget);
     void PayCheapestWall(double budget);
     DoorUpdate* CheapestWall() const;
+    // Walks from stand to stand, reading the panels' columns and buying what the policy picks.
+    void VisitStands(double budget);
+    bool BuyAtStand(const std::string& tag);
+    void NoteBought(const std::string& what);
 
     bool PressPlay();
     bool WaitForStageStart();
     // Fight steering for one frame.
     glm::vec2 FightAxes();
     void NoteProgress();
+    std::string Doing() const;
     glm::vec3 NextVantage(const glm::vec3& threat);
     EnemyComponent* PickThreat() const;
     void EndOfStage(bool won);
@@ -84,7 +94,11 @@ private:
     bool HudPresent() const;
 
     Harness& harness_;
+    SpendPolicy policy_;
     PlayMethod playMethod_ = PlayMethod::SpawnerCall;
+    // What each column showed when its stand was last visited, by kind.
+    std::map<std::string, Offer> seen_;
+    std::vector<std::pair<std::string, int>> bought_;
     double gameSeconds_ = 0.0;
     int world_ = 1;
     glm::vec3 home_{0.0f};
