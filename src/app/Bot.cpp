@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include "app/Harness.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/SceneManager.h"
@@ -39,9 +40,7 @@ constexpr double kPayBudget = 30.0;
 constexpr double kShopBudget = 60.0;
 // A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
 constexpr double kBuyWait = 1.0;
-// A fight with no kill for this long, or the character held against something, is a stall.
-constexpr double kNoKillLimit = 120.0;
-constexpr double kStuckLimit = 30.0;
+// Held against something, the character moves less than this.
 constexpr float kStuckDistance = 0.5f;
 constexpr double kHomeBudget = 20.0;
 constexpr double kPushBudget = 12.0;
@@ -707,9 +706,9 @@ StageOutcome Bot::PlayStage() {
             out.why = "no end after " + std::to_string(static_cast<int>(kStageLimit)) + " s";
             break;
         }
-        if (gameSeconds_ - killAt > kNoKillLimit) {
+        if (gameSeconds_ - killAt > noKillLimit_) {
             out.result = StageOutcome::Result::Stalled;
-            out.why = "no kill for " + std::to_string(static_cast<int>(kNoKillLimit)) + " s, " + Doing();
+            out.why = "no kill for " + FormatNumber(noKillLimit_) + " s, " + Doing();
             break;
         }
         glm::vec2 axes = FightAxes();
@@ -717,7 +716,7 @@ StageOutcome Bot::PlayStage() {
         if (glm::length(axes) < 1e-3f || FlatDistance(pos, stillAt) > kStuckDistance) {
             stillSince = gameSeconds_;
             stillAt = pos;
-        } else if (gameSeconds_ - stillSince > kStuckLimit) {
+        } else if (gameSeconds_ - stillSince > stuckLimit_) {
             out.result = StageOutcome::Result::Stalled;
             out.why = "the character is stuck, " + Doing();
             break;

@@ -51,6 +51,12 @@ public:
     StageOutcome PlayStage();
 
     PlayMethod playMethod() const { return playMethod_; }
+    // A fight with no kill for `noKill` seconds, or with the joystick held and
+    // the character not moving for `stuck`, is a stall.
+    void SetStallLimits(double noKill, double stuck) {
+        noKillLimit_ = noKill;
+        stuckLimit_ = stuck;
+    }
     // Scaled game time of every frame the bot has run.
     double gameSeconds() const { return gameSeconds_; }
 
@@ -95,6 +101,8 @@ private:
 
     Harness& harness_;
     SpendPolicy policy_;
+    double noKillLimit_ = 120.0;
+    double stuckLimit_ = 30.0;
     PlayMethod playMethod_ = PlayMethod::SpawnerCall;
     // What each column showed when its stand was last visited, by kind.
     std::map<std::string, Offer> seen_;

@@ -241,6 +241,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         }
         const double cpuStart = CpuSeconds();
         Bot bot(harness, options.policy);
+        bot.SetStallLimits(options.noKillLimit, 30.0);
         if (!bot.Enter()) {
             err << "fortwave: sim: the scene GamePlay did not start\n";
             status = 1;

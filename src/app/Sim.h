@@ -18,6 +18,8 @@ struct SimOptions {
     std::optional<int> until;
     int maxAttempts = 200;
     SpendPolicy policy = SpendPolicy::Balanced;
+    // Seconds of fight without a kill that make a stall; not on the command line, tests shorten it.
+    double noKillLimit = 120.0;
     std::optional<int> from;
     uint64_t seed = 1;
     std::optional<std::string> save;

@@ -27,29 +27,26 @@ std::optional<size_t> Cheapest(const std::vector<Offer>& offers, float wallet) {
 std::optional<size_t> Balanced(const std::vector<Offer>& offers, float wallet, float reserve) {
     // Levels of the core kinds still below their cap; a capped kind is out of the step.
     int lowest = std::numeric_limits<int>::max(), highest = 0;
-    bool anyCore = false;
     for (const Offer& o : offers) {
         if (!IsCoreOffer(o.what) || o.top) continue;
-        anyCore = true;
         lowest = std::min(lowest, o.level);
         highest = std::max(highest, o.level);
     }
-    if (anyCore) {
-        std::optional<size_t> pick;
-        for (size_t i = 0; i < offers.size(); ++i) {
-            const Offer& o = offers[i];
-            if (!IsCoreOffer(o.what) || o.top || o.level != lowest) continue;
-            if (!pick || CoreRank(o.what) < CoreRank(offers[*pick].what)) pick = i;
-        }
-        if (pick) {
-            const Offer& o = offers[*pick];
-            bool catchingUp = o.level < highest;
-            if (Buyable(o, wallet) && (catchingUp || wallet - o.price >= reserve)) return pick;
-            // The kind that is behind comes first: nothing else until it is bought.
-            return std::nullopt;
-        }
+    std::vector<size_t> level;
+    for (size_t i = 0; i < offers.size(); ++i)
+        if (IsCoreOffer(offers[i].what) && !offers[i].top && offers[i].level == lowest) level.push_back(i);
+    std::sort(level.begin(), level.end(),
+              [&](size_t a, size_t b) { return CoreRank(offers[a].what) < CoreRank(offers[b].what); });
+    if (!level.empty() && lowest < highest) {
+        // A kind behind the others comes first, with the whole wallet; until
+        // it is bought, nothing else is.
+        const Offer& o = offers[level.front()];
+        return Buyable(o, wallet) ? std::optional<size_t>(level.front()) : std::nullopt;
     }
-    const int ceiling = anyCore ? lowest : std::numeric_limits<int>::max();
+    for (size_t i : level)
+        if (Buyable(offers[i], wallet) && wallet - offers[i].price >= reserve) return i;
+    // Extras stay below the core kinds, the lowest level and then the cheapest first.
+    const int ceiling = level.empty() ? std::numeric_limits<int>::max() : lowest;
     std::optional<size_t> best;
     for (size_t i = 0; i < offers.size(); ++i) {
         const Offer& o = offers[i];

@@ -36,11 +36,13 @@ struct Offer {
 bool IsCoreOffer(const std::string& what);
 
 // Which offer to buy next with `wallet` coins while the next coin wall still
-// lacks `reserve`; nullopt to stop buying. Balanced: the core kind with the
-// lowest level first (ties in the order damage, health, fire rate), and a core
-// kind behind the others may spend the whole wallet to catch up; anything
-// else must leave the reserve, and an extra kind is bought only up to the
-// lowest core level. Greedy: the cheapest affordable offer. None: nothing.
+// lacks `reserve`; nullopt to stop buying. Balanced: a core kind (damage,
+// health, fire rate) below the others is bought first with the whole wallet,
+// and nothing else until it is; with the core kinds level, the first of them
+// in that order that leaves the reserve; then an extra kind below the core
+// level that leaves the reserve, the lowest level and the cheapest first.
+// Greedy: the cheapest affordable offer. None: nothing. A capped kind is
+// never bought and leaves the core step.
 std::optional<size_t> ChooseOffer(SpendPolicy policy, const std::vector<Offer>& offers, float wallet, float reserve);
 
 } // namespace fw

@@ -2,6 +2,7 @@
 #include "app/Cli.h"
 #include "app/Harness.h"
 #include "app/Sim.h"
+#include "engine/core/Format.h"
 #include "engine/core/Inspect.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlainUser.h"
@@ -108,6 +109,15 @@ TEST(SimArgs, EveryOptionInBothSpellings) {
     auto plain = app::ParseSimOptions({"--stages", "1"}, problem);
     ASSERT_TRUE(plain) << problem;
     EXPECT_EQ(plain->seed, 1u);
+    EXPECT_EQ(plain->policy, SpendPolicy::Balanced);
+    EXPECT_FALSE(plain->until);
+
+    auto until = app::ParseSimOptions({"--until=50", "--max-attempts", "6", "--policy=greedy"}, problem);
+    ASSERT_TRUE(until) << problem;
+    EXPECT_EQ(until->until, 50);
+    EXPECT_EQ(until->maxAttempts, 6);
+    EXPECT_EQ(until->policy, SpendPolicy::Greedy);
+    EXPECT_EQ(app::ParseSimOptions({"--until", "3"}, problem)->maxAttempts, 200);
     EXPECT_FALSE(plain->from || plain->save || plain->report);
 }
 
@@ -125,6 +135,13 @@ TEST(SimArgs, BadArgumentsExitTwoWithTheUsage) {
         {"--stages", "2", "--fast"},
         {"--stages", "2", "extra"},
         {"--stages", "2", "--save="},
+        {"--stages", "2", "--policy", "thrifty"},
+        {"--stages", "2", "--policy", "Balanced"},
+        {"--until", "51"},
+        {"--until", "0"},
+        {"--until", "5", "--max-attempts", "0"},
+        {"--until", "5", "--stages", "5"},
+        {"--stages", "5", "--max-attempts", "3"},
     };
     for (const auto& args : bad) {
         Outcome r = Sim(args);
@@ -206,6 +223,71 @@ TEST_F(SimRun, PlaysOnTheGivenSaveFromTheGivenStage) {
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_EQ(opened.store->GetInt(Variable::StageCurrentPlaypref, 0), 3);
     EXPECT_GT(opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f), 0.0f);
+}
+
+// With 1200 coins the bot builds the rooms first, then buys at the stands by
+// their panels; what it bought is in the save's levels and in the stage line.
+TEST_F(SimRun, TheBotBuysLevelsAtTheStandsAsItsPolicySaysAndNoneBuysNothing) {
+    struct Run {
+        std::string line;
+        int damage;
+        float coins;
+    };
+    auto play = [&](const char* policy) {
+        std::string save = Path(std::string(policy) + ".db");
+        {
+            auto opened = PrefStore::Open(save);
+            EXPECT_TRUE(opened.store) << opened.error;
+            opened.store->SetFloat(Variable::CointCountPlaypref, 1200.0f);
+            EXPECT_TRUE(opened.store->Save());
+        }
+        Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", policy});
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        auto opened = PrefStore::Open(save);
+        EXPECT_TRUE(opened.store) << opened.error;
+        return Run{Lines(r.out).at(0), opened.store->GetInt(Variable::LevelDamageCurrent, 1),
+                   opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f)};
+    };
+    Run none = play("none");
+    EXPECT_EQ(none.line.find("bought:"), std::string::npos) << none.line;
+    EXPECT_EQ(none.damage, 1);
+    for (const char* policy : {"balanced", "greedy"}) {
+        Run r = play(policy);
+        EXPECT_NE(r.line.find("; bought: damage "), std::string::npos) << policy << ": " << r.line;
+        EXPECT_GT(r.damage, 1) << policy;
+        EXPECT_LT(r.coins, none.coins) << policy;
+        EXPECT_NE(r.line.find("; wallet " + FormatNumber(r.coins)), std::string::npos) << policy << ": " << r.line;
+    }
+}
+
+TEST_F(SimRun, UntilStopsOnceTheStageIsWonOrItsAttemptsRunOut) {
+    auto won = Lines(Sim({"--until", "2"}).out);
+    ASSERT_EQ(won.size(), 3u);
+    EXPECT_EQ(won[1].rfind("stage 2 won in ", 0), 0u) << won[1];
+    EXPECT_NE(won[1].find("; wallet "), std::string::npos) << won[1];
+
+    Outcome r = Sim({"--until", "50", "--from", "50", "--max-attempts", "2"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1].rfind("stage 50 lost after ", 0), 0u) << lines[1];
+    EXPECT_NE(r.err.find("stage 50 was not won in 2 attempts"), std::string::npos) << r.err;
+}
+
+// The first enemy of stage 1 needs a few seconds to walk in: a one-second
+// limit makes the fight a stall, which must end the run saying where the
+// character stood and what the bot was after.
+TEST_F(SimRun, AFightWithoutKillsIsReportedAsAStallAndEndsTheRun) {
+    app::SimOptions o;
+    o.stages = 3;
+    o.noKillLimit = 1.0;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunSim(o, out, err), 1);
+    auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    EXPECT_EQ(lines[0].rfind("stage 1 stalled after ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("(no kill for 1 s, at ("), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(" enemies left)"), std::string::npos) << lines[0];
 }
 
 TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {
