@@ -148,6 +148,25 @@ std::optional<Offer> ReadColumn(const StandColumn& c) {
 
 } // namespace
 
+std::vector<std::pair<std::string, float>> OwnedLevels() {
+    struct Key {
+        const char* what;
+        const char* key;
+        bool floatLevel;
+    };
+    static const Key kKeys[] = {
+        {"damage", Variable::LevelDamageCurrent, false},         {"fire rate", Variable::LevelFireRateCurrent, false},
+        {"health", Variable::LevelHealthCurrent, true},          {"speed", Variable::LevelSpeedCurrent, true},
+        {"ally damage", Variable::LevelDamageAICurrent, false},  {"ally fire rate", Variable::LevelFireRateAICurrent, false},
+        {"spikes", Variable::LevelSpikeCurrent, true},           {"barricade", Variable::LevelBarricadeCurrent, true},
+    };
+    std::vector<std::pair<std::string, float>> levels;
+    for (const Key& k : kKeys)
+        levels.emplace_back(k.what, k.floatLevel ? PlayerPrefs::GetFloat(k.key, 1.0f)
+                                                 : static_cast<float>(PlayerPrefs::GetInt(k.key, 1)));
+    return levels;
+}
+
 void Bot::NoteBought(const std::string& what) {
     for (auto& [name, n] : bought_)
         if (name == what) {
@@ -666,9 +685,18 @@ StageOutcome Bot::PlayStage() {
         return out;
     }
     bought_.clear();
+    const float walletBefore = Wallet();
+    const float gemsBefore = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
     PrepareBase();
     out.bought = bought_;
+    out.coinsSpent = std::max(0.0f, walletBefore - Wallet());
+    out.gemsSpent = std::max(0.0f, gemsBefore - PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f));
     const float coinsBefore = Wallet();
+    const float gemsStart = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
+    auto owned = [&] {
+        out.gems = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f) - gemsStart;
+        out.levels = OwnedLevels();
+    };
     const double start = gameSeconds_;
     StartWatching();
     auto finish = [&] {
@@ -731,12 +759,14 @@ StageOutcome Bot::PlayStage() {
         EndOfStage(true);
         out.coins = Wallet() - coinsBefore;
         out.wallet = Wallet();
+        owned();
         // A cleared world moves on to the next one, which is a new scene.
         if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_ && !NextWorld())
             out.why = "the next world did not load";
         return out;
     }
     out.coins = Wallet() - coinsBefore;
+    owned();
     if (out.result == StageOutcome::Result::Lost && !Replay()) out.why = "the replay did not start";
     return out;
 }

@@ -30,7 +30,15 @@ struct StageOutcome {
     // Levels bought at the stands before the stage, by kind, in the order first bought.
     std::vector<std::pair<std::string, int>> bought;
     std::optional<float> wallet; // coins after the stage; unset where nobody read it
+    float coinsSpent = 0.0f;     // on coin walls, repairs and levels before the stage
+    float gems = 0.0f;           // change of the gems over the stage
+    float gemsSpent = 0.0f;
+    // Levels owned after the stage, by the names of the stage line.
+    std::vector<std::pair<std::string, float>> levels;
 };
+
+// The levels the save holds now, by the names of the stage line.
+std::vector<std::pair<std::string, float>> OwnedLevels();
 
 // Plays normal-mode stages the way a person does, through the joystick and
 // the HUD's buttons only: repairs broken doors and pays into the cheapest coin

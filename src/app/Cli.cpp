@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsCommand.h"
 #include "app/BusyStage.h"
+#include "app/Balance.h"
 #include "app/Harness.h"
 #include "app/NotificationsCommand.h"
 #include "app/SaveCommand.h"
@@ -30,7 +31,9 @@ namespace {
 const char* kUsage = R"(usage:
   fortwave [play] [--save PATH] [--assets DIR] [--window WxH] [--fullscreen] [--screenshot FILE --after SECONDS]
                   [--stats] [--bench-frames N] [--seed S]
-  fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]
+  fortwave sim --stages N | --until STAGE [--max-attempts N] [--policy P] [--from STAGE] [--seed S] [--save PATH]
+               [--report FILE]
+  fortwave balance --seeds K [--first-seed S] [--until STAGE] [--policy P] [--jobs J] [--max-attempts N] [--out DIR]
   fortwave scenario FILE|DIR
   fortwave tables check [--assets DIR]
   fortwave save dump | get KEY | set KEY int|float|string VALUE | reset [--yes]   [--save PATH]
@@ -192,6 +195,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     if (command == "tables") return TablesCommand(rest, out, err);
     if (command == "save") return RunSaveCommand(rest, out, err);
     if (command == "sim") return SimCommand(rest, out, err);
+    if (command == "balance") return BalanceCommand(rest, out, err);
     if (command == "timeserver") return RunTimeServerCommand(rest, out, err);
     if (command == "analytics") return RunAnalyticsCommand(rest, out, err);
     if (command == "notifications") return RunNotificationsCommand(rest, out, err);

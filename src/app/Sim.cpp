@@ -204,6 +204,12 @@ nlohmann::json ReportJson(const SimReport& r) {
         for (const auto& [what, n] : s.bought) bought[what] = n;
         one["bought"] = std::move(bought);
         if (s.wallet) one["wallet"] = *s.wallet;
+        one["coinsSpent"] = s.coinsSpent;
+        one["gems"] = s.gems;
+        one["gemsSpent"] = s.gemsSpent;
+        nlohmann::json levels = nlohmann::json::object();
+        for (const auto& [what, level] : s.levels) levels[what] = level;
+        one["levels"] = std::move(levels);
         stages.push_back(std::move(one));
     }
     return {{"stages", std::move(stages)},

@@ -65,22 +65,22 @@ protected:
 // --- Lines and summary --------------------------------------------------------
 
 TEST(SimFormat, StageLinesNameTheResultTheTimeAndTheTallies) {
-    StageOutcome won{7, StageOutcome::Result::Won, 94.34, 31, 412.0f, 2, 1, "", {}, {}};
+    StageOutcome won{7, StageOutcome::Result::Won, 94.34, 31, 412.0f, 2, 1, "", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(won), "stage 7 won in 94.3 s: 31 kills, +412 coins, 2 hits taken, 1 door broken");
 
-    StageOutcome lost{3, StageOutcome::Result::Lost, 51.25, 1, 6.5f, 1, 2, "", {}, {}};
+    StageOutcome lost{3, StageOutcome::Result::Lost, 51.25, 1, 6.5f, 1, 2, "", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(lost), "stage 3 lost after 51.2 s: 1 kill, +6.5 coins, 1 hit taken, 2 doors broken");
 
-    StageOutcome stalled{9, StageOutcome::Result::Stalled, 600.0, 0, 0.0f, 0, 0, "the stage never started", {}, {}};
+    StageOutcome stalled{9, StageOutcome::Result::Stalled, 600.0, 0, 0.0f, 0, 0, "the stage never started", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(stalled),
               "stage 9 stalled after 600.0 s: 0 kills, +0 coins, 0 hits taken, 0 doors broken (the stage never started)");
 }
 
 TEST(SimFormat, SummaryCountsStalledStagesAsLostAndGivesTheSpeed) {
     app::SimReport report;
-    report.stages = {{1, StageOutcome::Result::Won, 10.0, 4, 124.0f, 0, 0, "", {}, {}},
-                     {2, StageOutcome::Result::Lost, 20.0, 2, 12.0f, 2, 1, "", {}, {}},
-                     {2, StageOutcome::Result::Stalled, 30.0, 0, 0.0f, 0, 0, "the play button never showed", {}, {}}};
+    report.stages = {{1, StageOutcome::Result::Won, 10.0, 4, 124.0f, 0, 0, "", {}, {}, 0.0f, 0.0f, 0.0f, {}},
+                     {2, StageOutcome::Result::Lost, 20.0, 2, 12.0f, 2, 1, "", {}, {}, 0.0f, 0.0f, 0.0f, {}},
+                     {2, StageOutcome::Result::Stalled, 30.0, 0, 0.0f, 0, 0, "the play button never showed", {}, {}, 0.0f, 0.0f, 0.0f, {}}};
     report.gameSeconds = 151.24;
     report.cpuSeconds = 0.4;
     EXPECT_EQ(app::FormatSummary(report),
