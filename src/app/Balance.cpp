@@ -456,7 +456,10 @@ int BalanceCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "fortwave: " << problem << "\n" << kBalanceUsage;
         return 2;
     }
-    BalanceOptions& o = *options;
+    return RunBalance(*options, out, err);
+}
+
+int RunBalance(BalanceOptions o, std::ostream& out, std::ostream& err) {
     if (o.program.empty()) {
         std::error_code ec;
         o.program = fs::read_symlink("/proc/self/exe", ec).string();

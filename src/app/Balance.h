@@ -46,6 +46,10 @@ nlohmann::json BalanceReport(const BalanceOptions& options, const std::vector<Se
 // One row per seed and stage, the same numbers as the JSON.
 std::string BalanceCsv(const nlohmann::json& report);
 
+// Plays the seeds, writes DIR/balance.json, .csv and .png and prints the
+// summary and the targets: 0 every target met, 1 one missed.
+int RunBalance(BalanceOptions options, std::ostream& out, std::ostream& err);
+
 // `fortwave balance ...`; `args` excludes "balance". 0 every target met, 1 one
 // missed (a crashed seed misses), 2 a bad command line.
 int BalanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
