@@ -91,8 +91,6 @@ bool Alive(const EnemyComponent* e) {
 
 Bot::Bot(Harness& harness, SpendPolicy policy) : harness_(harness), policy_(policy) {}
 
-namespace {
-
 // The two columns of the panel a stand's spot opens, as the HUD names them.
 struct StandColumn {
     const char* column;
@@ -102,6 +100,8 @@ struct StandPanel {
     const char* tag;
     StandColumn columns[2];
 };
+namespace {
+
 const StandPanel kStands[] = {
     {Variable::TagPosUpgrade, {{"Damage", "damage"}, {"Firerate", "fire rate"}}},
     {Variable::TagPosUpgradePower, {{"Health", "health"}, {"Speed", "speed"}}},
@@ -176,75 +176,103 @@ void Bot::NoteBought(const std::string& what) {
     bought_.emplace_back(what, 1);
 }
 
-// Stands whose spots show (their room is built and no stage is on), round by
-// round, until a whole round buys nothing or the time is up.
+// The spot of a stand that shows now (its room is built and no stage is on), or null.
+GameObject* Bot::StandSpot(const char* tag) const {
+    if (!TowerManager::ins) return nullptr;
+    for (ShopUpgrade* shop : TowerManager::ins->shopUpgradeList)
+        if (shop->posUpgrade && shop->posUpgrade->activeInHierarchy() && shop->posUpgrade->CompareTag(tag))
+            return shop->posUpgrade;
+    return nullptr;
+}
+
+// What the stands that show now offered when last read; a kind whose press
+// bought nothing this time counts as capped.
+std::vector<Offer> Bot::KnownOffers() const {
+    std::vector<Offer> all;
+    for (const StandPanel& stand : kStands) {
+        if (!StandSpot(stand.tag)) continue;
+        for (const StandColumn& c : stand.columns) {
+            auto it = seen_.find(c.what);
+            if (it == seen_.end()) continue;
+            Offer o = it->second;
+            if (blocked_.count(o.what)) o.top = true;
+            all.push_back(o);
+        }
+    }
+    return all;
+}
+
+float Bot::RoomReserve() const {
+    DoorUpdate* wall = CheapestWall();
+    return wall ? static_cast<float>(wall->coinCountToUpdateTotal - wall->coinCountToUpdateCurrent) : 0.0f;
+}
+
+// Reads every stand once it shows, then walks to the stand of what the policy
+// picks, until it picks nothing, the time is up or a visit buys nothing.
 void Bot::VisitStands(double budget) {
     if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    blocked_.clear();
     const double end = gameSeconds_ + budget;
-    bool boughtThisRound = true;
-    while (boughtThisRound && gameSeconds_ < end && !PlayerDead()) {
-        boughtThisRound = false;
+    for (int visit = 0; visit < 16 && gameSeconds_ < end && !PlayerDead(); ++visit) {
+        const StandPanel* go = nullptr;
         for (const StandPanel& stand : kStands) {
-            if (gameSeconds_ >= end || PlayerDead()) break;
-            boughtThisRound = BuyAtStand(stand.tag) || boughtThisRound;
+            if (!StandSpot(stand.tag)) continue;
+            bool unseen = !seen_.count(stand.columns[0].what) || !seen_.count(stand.columns[1].what);
+            if (unseen) {
+                go = &stand;
+                break;
+            }
         }
+        bool reading = go != nullptr;
+        if (!go) {
+            std::vector<Offer> all = KnownOffers();
+            auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
+            if (!pick) return;
+            for (const StandPanel& stand : kStands)
+                for (const StandColumn& c : stand.columns)
+                    if (all[*pick].what == c.what) go = &stand;
+            if (!go) return;
+        }
+        const size_t blockedBefore = blocked_.size();
+        bool bought = BuyAtStand(*go);
+        if (!reading && !bought && blocked_.size() == blockedBefore) return;
     }
 }
 
-bool Bot::BuyAtStand(const std::string& tag) {
-    if (!TowerManager::ins) return false;
-    GameObject* spot = nullptr;
-    for (ShopUpgrade* shop : TowerManager::ins->shopUpgradeList)
-        if (shop->posUpgrade && shop->posUpgrade->activeInHierarchy() && shop->posUpgrade->CompareTag(tag)) {
-            spot = shop->posUpgrade;
-            break;
-        }
-    const StandPanel* panel = nullptr;
-    for (const StandPanel& p : kStands)
-        if (tag == p.tag) panel = &p;
-    if (!spot || !panel) return false;
-    // Nothing this stand shows could be picked with this wallet: no need to walk there.
-    const float reserve = [&] {
-        DoorUpdate* wall = CheapestWall();
-        return wall ? static_cast<float>(wall->coinCountToUpdateTotal - wall->coinCountToUpdateCurrent) : 0.0f;
-    }();
-    auto known = [&] {
-        std::vector<Offer> all;
-        for (const auto& [what, o] : seen_) all.push_back(o);
-        return all;
-    };
-    bool unseen = false;
-    for (const StandColumn& c : panel->columns) unseen = unseen || !seen_.count(c.what);
-    if (!unseen) {
-        std::vector<Offer> all = known();
-        auto pick = ChooseOffer(policy_, all, Wallet(), reserve);
-        bool here = pick && (all[*pick].what == panel->columns[0].what || all[*pick].what == panel->columns[1].what);
-        if (!here) return false;
+bool Bot::BuyAtStand(const StandPanel& panel) {
+    Ref<GameObject> spot(StandSpot(panel.tag));
+    if (!spot) return false;
+    if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) {
+        // Out of reach this time: read as capped, so the next pick is elsewhere.
+        for (const StandColumn& c : panel.columns) blocked_.insert(c.what);
+        return false;
     }
-    Ref<GameObject> held(spot);
-    if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) return false;
     Idle(0.5);
     bool any = false;
-    for (int guard = 0; guard < 40 && held && !PlayerDead(); ++guard) {
-        for (const StandColumn& c : panel->columns)
+    auto& hooks = ScenarioHooks::Get();
+    for (int guard = 0; guard < 40 && spot && !PlayerDead(); ++guard) {
+        for (const StandColumn& c : panel.columns)
             if (auto o = ReadColumn(c)) seen_[c.what] = *o;
-        std::vector<Offer> all = known();
-        auto pick = ChooseOffer(policy_, all, Wallet(), reserve);
+        std::vector<Offer> all = KnownOffers();
+        auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
         if (!pick) break;
         const StandColumn* column = nullptr;
-        for (const StandColumn& c : panel->columns)
+        for (const StandColumn& c : panel.columns)
             if (all[*pick].what == c.what) column = &c;
         if (!column) break; // the pick is at another stand
         const int before = all[*pick].level;
-        auto& hooks = ScenarioHooks::Get();
-        if (!hooks.pressButton || !hooks.pressButton(std::string("btnUpgrade") + column->column)) break;
         bool moved = false;
-        for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop && !moved;) {
-            Step(glm::vec2(0.0f));
-            auto now = ReadColumn(*column);
-            moved = now && now->level > before;
+        if (hooks.pressButton && hooks.pressButton(std::string("btnUpgrade") + column->column)) {
+            for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop && !moved;) {
+                Step(glm::vec2(0.0f));
+                auto now = ReadColumn(*column);
+                moved = now && now->level > before;
+            }
         }
-        if (!moved) break;
+        if (!moved) {
+            blocked_.insert(column->what);
+            continue;
+        }
         NoteBought(column->what);
         any = true;
     }
@@ -292,6 +320,8 @@ bool Bot::WaitForScene() {
     corners_.clear();
     pathGoal_ = glm::vec3(1e9f);
     doorOpen_.clear();
+    // A new world has its own caps and stands: read them afresh.
+    seen_.clear();
     return true;
 }
 

@@ -6,12 +6,15 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace fw {
 
 class Door;
+class GameObject;
+struct StandPanel;
 class DoorUpdate;
 class EnemyComponent;
 class Harness;
@@ -84,7 +87,10 @@ private:
     DoorUpdate* CheapestWall() const;
     // Walks from stand to stand, reading the panels' columns and buying what the policy picks.
     void VisitStands(double budget);
-    bool BuyAtStand(const std::string& tag);
+    bool BuyAtStand(const struct StandPanel& panel);
+    GameObject* StandSpot(const char* tag) const;
+    std::vector<Offer> KnownOffers() const;
+    float RoomReserve() const;
     void NoteBought(const std::string& what);
 
     bool PressPlay();
@@ -114,6 +120,7 @@ private:
     PlayMethod playMethod_ = PlayMethod::SpawnerCall;
     // What each column showed when its stand was last visited, by kind.
     std::map<std::string, Offer> seen_;
+    std::set<std::string> blocked_;
     std::vector<std::pair<std::string, int>> bought_;
     double gameSeconds_ = 0.0;
     int world_ = 1;
