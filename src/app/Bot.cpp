@@ -10,6 +10,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/base/BasePickups.h"
 #include "game/base/BaseTower.h"
+#include "game/base/CastleDefence.h"
 #include "game/base/Door.h"
 #include "game/base/DoorUpdate.h"
 #include "game/base/TowerManager.h"
@@ -22,6 +23,7 @@
 #include "game/stage/GameManager.h"
 #include "game/testing/ScenarioHooks.h"
 #include "game/ui/TutManager.h"
+#include "game/ui/PopUpManager.h"
 #include "game/ui/UIManager.h"
 #include "engine/ui/UIElement.h"
 
@@ -279,6 +281,53 @@ bool Bot::BuyAtStand(const StandPanel& panel) {
     return any;
 }
 
+// Turret sites that show now: built ones by their upgrade spot (the panel's
+// button), the others by their build spot, whose panel's button is in the world
+// and is tapped. The turret is one more offer beside what the stands showed.
+void Bot::VisitTurrets(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    const double end = gameSeconds_ + budget;
+    std::vector<Ref<CastleDefence>> sites;
+    for (int id = 1; id <= TowerManager::ins->castleIdCount; ++id)
+        if (CastleDefence* c = CastleDefence::WithId(id)) sites.emplace_back(c);
+    for (Ref<CastleDefence>& site : sites) {
+        for (int guard = 0; guard < 8 && site && gameSeconds_ < end && !PlayerDead(); ++guard) {
+            bool built = site->isBuild;
+            GameObject* spot = built ? site->posUpgrade : site->PosBuilder;
+            if (!spot || !spot->activeInHierarchy()) break;
+            if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) break;
+            Idle(0.5);
+            Offer turret;
+            turret.what = "turret";
+            turret.level = built ? CastleDefence::StoredLevel(site->id, nullptr) + 1 : 0;
+            auto price = UiNumber(built ? "textUpgradeTower" : "textCoinBuildCastle");
+            turret.top = !price || (built && UiActive("bgMaxLevelUpgradeTower"));
+            turret.price = price ? *price : 0.0f;
+            std::vector<Offer> all = KnownOffers();
+            all.push_back(turret);
+            auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
+            if (!pick || *pick != all.size() - 1) break;
+            const float before = Wallet();
+            auto& hooks = ScenarioHooks::Get();
+            bool acted = false;
+            if (built) {
+                acted = hooks.pressButton && hooks.pressButton("btnUpgradeTower");
+            } else if (PopUpManager::ins && PopUpManager::ins->buttonUnlockCastle && hooks.tapWorld) {
+                acted = hooks.tapWorld(PopUpManager::ins->buttonUnlockCastle->transform.position());
+            }
+            bool paid = false;
+            for (double stop = gameSeconds_ + kBuyWait; acted && gameSeconds_ < stop && !paid;) {
+                Step(glm::vec2(0.0f));
+                paid = Wallet() < before - 0.5f;
+            }
+            if (!paid) break;
+            NoteBought(built ? "turret level" : "turret");
+            // Off the spot and back, so its panel opens afresh for the next level.
+            WalkTo(home_, 0.5f, 3.0);
+        }
+    }
+}
+
 glm::vec3 Bot::PlayerPosition() const {
     if (GameManager::ins && GameManager::ins->Player) return GameManager::ins->Player->transform.position();
     return home_;
@@ -404,6 +453,7 @@ void Bot::PrepareBase() {
     PayCheapestWall(kPayBudget);
     FollowUpgradeShopStep();
     VisitStands(kShopBudget);
+    VisitTurrets(kShopBudget);
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));

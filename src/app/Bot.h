@@ -87,6 +87,7 @@ private:
     DoorUpdate* CheapestWall() const;
     // Walks from stand to stand, reading the panels' columns and buying what the policy picks.
     void VisitStands(double budget);
+    void VisitTurrets(double budget);
     bool BuyAtStand(const struct StandPanel& panel);
     GameObject* StandSpot(const char* tag) const;
     std::vector<Offer> KnownOffers() const;

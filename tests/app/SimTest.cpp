@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -258,6 +259,26 @@ TEST_F(SimRun, TheBotBuysLevelsAtTheStandsAsItsPolicySaysAndNoneBuysNothing) {
         EXPECT_LT(r.coins, none.coins) << policy;
         EXPECT_NE(r.line.find("; wallet " + FormatNumber(r.coins)), std::string::npos) << policy << ": " << r.line;
     }
+}
+
+// With plenty of coins the bot also builds a turret, by tapping the world button of
+// the build spot's panel, and raises its level at the upgrade spot's panel.
+TEST_F(SimRun, TheBotBuildsAndRaisesATurretThroughItsPanels) {
+    std::string save = Path("rich.db");
+    {
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->SetFloat(Variable::CointCountPlaypref, 8000.0f);
+        ASSERT_TRUE(opened.store->Save());
+    }
+    Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", "greedy"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", turret [0-9]+"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", turret level [0-9]+"))) << r.out;
+    auto opened = PrefStore::Open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt(std::string(Variable::Castle) + "1", 0), 1);
+    EXPECT_GT(opened.store->GetInt(std::string(Variable::LevelTower) + "1", 0), 0);
 }
 
 TEST_F(SimRun, UntilStopsOnceTheStageIsWonOrItsAttemptsRunOut) {
