@@ -42,6 +42,8 @@ constexpr double kPayBudget = 30.0;
 constexpr double kShopBudget = 60.0;
 // A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
 constexpr double kBuyWait = 1.0;
+// A rewarded video plays before its level arrives.
+constexpr double kVideoWait = 5.0;
 // Held against something, the character moves less than this.
 constexpr float kStuckDistance = 0.5f;
 constexpr double kHomeBudget = 20.0;
@@ -97,6 +99,7 @@ Bot::Bot(Harness& harness, SpendPolicy policy) : harness_(harness), policy_(poli
 struct StandColumn {
     const char* column;
     const char* what;
+    const char* badge; // the video badge on its buy button
 };
 struct StandPanel {
     const char* tag;
@@ -105,10 +108,12 @@ struct StandPanel {
 namespace {
 
 const StandPanel kStands[] = {
-    {Variable::TagPosUpgrade, {{"Damage", "damage"}, {"Firerate", "fire rate"}}},
-    {Variable::TagPosUpgradePower, {{"Health", "health"}, {"Speed", "speed"}}},
-    {Variable::TagPosUpgradeAI, {{"AIDamage", "ally damage"}, {"AIFirerate", "ally fire rate"}}},
-    {Variable::TagPosUpgradeTrap, {{"Spike", "spikes"}, {"Barricade", "barricade"}}},
+    {Variable::TagPosUpgrade, {{"Damage", "damage", "adsUpgradeDamage"}, {"Firerate", "fire rate", "adsUpgradeFirerate"}}},
+    {Variable::TagPosUpgradePower, {{"Health", "health", "adsUpgradeHealth"}, {"Speed", "speed", "adsUpgradeSpeed"}}},
+    {Variable::TagPosUpgradeAI,
+     {{"AIDamage", "ally damage", "adsUpgradeAIDamage"}, {"AIFirerate", "ally fire rate", "adsUpgradeAIFirerate"}}},
+    {Variable::TagPosUpgradeTrap,
+     {{"Spike", "spikes", "adsUpgradeSpoke"}, {"Barricade", "barricade", "adsUpgradeBarricade"}}},
 };
 
 std::optional<nlohmann::json> Ui(const std::string& name, const char* property) {
@@ -142,6 +147,7 @@ std::optional<Offer> ReadColumn(const StandColumn& c) {
     o.what = c.what;
     o.level = static_cast<int>(std::floor(*level + 1e-3f));
     o.top = UiActive("max" + x);
+    o.video = UiActive(c.badge);
     auto price = UiNumber("textPrice" + x);
     o.price = price ? *price : 0.0f;
     if (!price) o.top = true;
@@ -263,9 +269,10 @@ bool Bot::BuyAtStand(const StandPanel& panel) {
             if (all[*pick].what == c.what) column = &c;
         if (!column) break; // the pick is at another stand
         const int before = all[*pick].level;
+        const bool byVideo = all[*pick].price > Wallet();
         bool moved = false;
         if (hooks.pressButton && hooks.pressButton(std::string("btnUpgrade") + column->column)) {
-            for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop && !moved;) {
+            for (double stop = gameSeconds_ + (byVideo ? kVideoWait : kBuyWait); gameSeconds_ < stop && !moved;) {
                 Step(glm::vec2(0.0f));
                 auto now = ReadColumn(*column);
                 moved = now && now->level > before;
@@ -275,7 +282,7 @@ bool Bot::BuyAtStand(const StandPanel& panel) {
             blocked_.insert(column->what);
             continue;
         }
-        NoteBought(column->what);
+        NoteBought(byVideo ? std::string("video ") + column->what : std::string(column->what));
         any = true;
     }
     return any;

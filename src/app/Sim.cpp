@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/data/Variable.h"
+#include "game/testing/ScenarioHooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -246,6 +247,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             PlayerPrefs::Save();
         }
         const double cpuStart = CpuSeconds();
+        // Only the videos policy watches rewarded videos, each one earning its reward.
+        if (options.policy == SpendPolicy::Videos) ScenarioHooks::Get().adsMode = "reward";
         Bot bot(harness, options.policy);
         bot.SetStallLimits(options.noKillLimit, 30.0);
         if (!bot.Enter()) {

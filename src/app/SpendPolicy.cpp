@@ -91,8 +91,15 @@ std::optional<size_t> ChooseOffer(SpendPolicy policy, const std::vector<Offer>& 
     case SpendPolicy::Greedy:
         return Cheapest(offers, wallet);
     case SpendPolicy::Balanced:
-    case SpendPolicy::Videos:
         break;
+    case SpendPolicy::Videos: {
+        if (auto pick = Balanced(offers, wallet, reserve)) return pick;
+        std::optional<size_t> best;
+        auto key = [&](const Offer& o) { return std::make_pair(o.level, IsCoreOffer(o.what) ? CoreRank(o.what) : 9); };
+        for (size_t i = 0; i < offers.size(); ++i)
+            if (offers[i].video && !offers[i].top && (!best || key(offers[i]) < key(offers[*best]))) best = i;
+        return best;
+    }
     }
     return Balanced(offers, wallet, reserve);
 }

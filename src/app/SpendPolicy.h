@@ -30,6 +30,7 @@ struct Offer {
     int level = 1;    // the level owned now
     float price = 0.0f;
     bool top = false; // the world's cap is reached: nothing to buy
+    bool video = false; // its video badge shows: a rewarded video would pay for it
 };
 
 // The kinds the balanced policy keeps in step before anything else.
@@ -41,8 +42,10 @@ bool IsCoreOffer(const std::string& what);
 // and nothing else until it is; with the core kinds level, the first of them
 // in that order that leaves the reserve; then an extra kind below the core
 // level that leaves the reserve, the lowest level and the cheapest first.
-// Greedy: the cheapest affordable offer. None: nothing. A capped kind is
-// never bought and leaves the core step.
+// Greedy: the cheapest affordable offer. None: nothing. Videos: as balanced,
+// and when that buys nothing, the offer with a video badge that balanced
+// would want first (the lowest level, core kinds before extras). A capped
+// kind is never bought and leaves the core step.
 std::optional<size_t> ChooseOffer(SpendPolicy policy, const std::vector<Offer>& offers, float wallet, float reserve);
 
 } // namespace fw

@@ -9,7 +9,9 @@
 namespace fw {
 namespace {
 
-Offer O(std::string what, int level, float price, bool top = false) { return {std::move(what), level, price, top}; }
+Offer O(std::string what, int level, float price, bool top = false, bool video = false) {
+    return {std::move(what), level, price, top, video};
+}
 
 struct Choice {
     const char* name;
@@ -61,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                 O("barricade", 1, 70)},
                300, 0, "barricade"},
         Choice{"videos spends as balanced", SpendPolicy::Videos, kWorldOneStart, 300, 0, "damage"},
+        Choice{"videos takes a video for the lowest core kind when coins buy nothing", SpendPolicy::Videos,
+               {O("damage", 2, 102, false, true), O("fire rate", 2, 174, false, true), O("health", 1, 100, true),
+                O("speed", 1, 60, false, true)},
+               50, 0, "speed"},
+        Choice{"videos prefers the core kind at the same level", SpendPolicy::Videos,
+               {O("damage", 2, 102, false, true), O("fire rate", 2, 174, false, true), O("speed", 2, 60, false, true)},
+               50, 0, "damage"},
+        Choice{"balanced never takes a video", SpendPolicy::Balanced,
+               {O("damage", 2, 102, false, true), O("speed", 1, 60, false, true)}, 50, 0, std::nullopt},
         Choice{"greedy takes the cheapest", SpendPolicy::Greedy, kWorldOneStart, 300, 250, "spikes"},
         Choice{"greedy skips what it cannot pay and what is capped", SpendPolicy::Greedy,
                {O("damage", 5, 0, true), O("fire rate", 1, 120), O("spikes", 9, 900)}, 130, 0, "fire rate"},
