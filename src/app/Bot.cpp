@@ -42,6 +42,8 @@ constexpr double kPayBudget = 30.0;
 constexpr double kShopBudget = 60.0;
 // A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
 constexpr double kBuyWait = 1.0;
+// Claim buttons the mission panel can show at once.
+constexpr int kMissionSlots = 12;
 // A rewarded video plays before its level arrives.
 constexpr double kVideoWait = 5.0;
 // Held against something, the character moves less than this.
@@ -335,6 +337,31 @@ void Bot::VisitTurrets(double budget) {
     }
 }
 
+// The mission panel when its badge shows: every finished mission and
+// achievement, and the calendar's gift for the day, claimed by their buttons.
+void Bot::ClaimRewards() {
+    if (policy_ == SpendPolicy::None || !UiActive("notiIconMission")) return;
+    auto& hooks = ScenarioHooks::Get();
+    if (!hooks.pressButton || !hooks.pressButton("btnMission")) return;
+    Idle(0.3);
+    for (const char* tab : {"btnDailyMission", "btnAchievement", "btnDailyReward"}) {
+        if (!hooks.pressButton(tab)) continue;
+        Idle(0.3);
+        for (int slot = 0; slot < kMissionSlots; ++slot)
+            if (hooks.pressButton("btnClaim" + std::to_string(slot))) {
+                NoteBought("claimed reward");
+                Idle(0.3);
+            }
+        for (int day = 1; day <= 7; ++day)
+            if (hooks.pressButton("btnFree" + std::to_string(day))) {
+                NoteBought("claimed reward");
+                Idle(0.3);
+            }
+    }
+    hooks.pressButton("btnCloseMission");
+    Idle(0.3);
+}
+
 glm::vec3 Bot::PlayerPosition() const {
     if (GameManager::ins && GameManager::ins->Player) return GameManager::ins->Player->transform.position();
     return home_;
@@ -456,6 +483,7 @@ void Bot::FollowUpgradeShopStep() {
 
 void Bot::PrepareBase() {
     FollowTutorial();
+    ClaimRewards();
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
     FollowUpgradeShopStep();

@@ -88,6 +88,7 @@ private:
     // Walks from stand to stand, reading the panels' columns and buying what the policy picks.
     void VisitStands(double budget);
     void VisitTurrets(double budget);
+    void ClaimRewards();
     bool BuyAtStand(const struct StandPanel& panel);
     GameObject* StandSpot(const char* tag) const;
     std::vector<Offer> KnownOffers() const;
