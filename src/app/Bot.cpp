@@ -337,6 +337,21 @@ void Bot::VisitTurrets(double budget) {
     }
 }
 
+// The ally is hired by a rewarded video at its side button, once it shows;
+// only the videos policy watches one.
+void Bot::HireAlly() {
+    if (policy_ != SpendPolicy::Videos || !UiActive("btnAddAI")) return;
+    auto& hooks = ScenarioHooks::Get();
+    if (!hooks.pressButton || !hooks.pressButton("btnAddAI")) return;
+    for (double stop = gameSeconds_ + kVideoWait; gameSeconds_ < stop;) {
+        Step(glm::vec2(0.0f));
+        if (!UiActive("btnAddAI")) {
+            NoteBought("video ally");
+            return;
+        }
+    }
+}
+
 // The mission panel when its badge shows: every finished mission and
 // achievement, and the calendar's gift for the day, claimed by their buttons.
 void Bot::ClaimRewards() {
@@ -484,6 +499,7 @@ void Bot::FollowUpgradeShopStep() {
 void Bot::PrepareBase() {
     FollowTutorial();
     ClaimRewards();
+    HireAlly();
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
     FollowUpgradeShopStep();

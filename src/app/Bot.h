@@ -89,6 +89,7 @@ private:
     void VisitStands(double budget);
     void VisitTurrets(double budget);
     void ClaimRewards();
+    void HireAlly();
     bool BuyAtStand(const struct StandPanel& panel);
     GameObject* StandSpot(const char* tag) const;
     std::vector<Offer> KnownOffers() const;
