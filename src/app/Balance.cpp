@@ -239,7 +239,7 @@ bool Plot(const fs::path& dir, const nlohmann::json& report, std::string& proble
        << "data = " << Quote((dir / "balance.dat").string()) << "\n"
        << "set multiplot layout 2,2 title 'policy " << report["policy"].get<std::string>() << ", "
        << report["runs"].size() << " seeds'\n"
-       << "set grid\nset xrange [0:" << report["until"].get<int>() + 1 << "]\nset xlabel 'stage'\n";
+       << "set grid\nset key left top\nset xrange [0:" << report["until"].get<int>() + 1 << "]\nset xlabel 'stage'\n";
     for (int boss : kBossStages)
         if (boss <= report["until"].get<int>())
             gp << "set arrow from " << boss << ", graph 0 to " << boss << ", graph 1 nohead dt 2 lc rgb '#cc3333'\n";
