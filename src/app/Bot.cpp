@@ -337,6 +337,41 @@ void Bot::VisitTurrets(double budget) {
     }
 }
 
+// Weapon pedestals in the built rooms: the bot steps on the spot, reads the
+// gem price on the panel and, when its gems cover it, taps the panel's world
+// button; the bought weapon goes into the character's hands.
+void Bot::TakePedestalWeapons(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    const double end = gameSeconds_ + budget;
+    std::vector<Ref<ItemUnlockGun>> pedestals;
+    for (BaseTower* tower : TowerManager::ins->listBaseTower)
+        if (tower->gameObject()->activeInHierarchy())
+            for (ItemUnlockGun* p : tower->gameObject()->GetComponentsInChildren<ItemUnlockGun>()) pedestals.emplace_back(p);
+    for (Ref<ItemUnlockGun>& pedestal : pedestals) {
+        if (gameSeconds_ >= end || PlayerDead()) return;
+        if (!pedestal || pedestal->retired()) continue;
+        GameObject* spot = nullptr;
+        for (GameObject* child : pedestal->gameObject()->children())
+            if (child->CompareTag(Variable::TagPositionUnlockGun) && child->activeInHierarchy()) spot = child;
+        if (!spot || !WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) continue;
+        Idle(0.5);
+        const float gems = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
+        auto price = UiNumber("unlockPrice");
+        auto& hooks = ScenarioHooks::Get();
+        if (!price || *price > gems || !PopUpManager::ins || !PopUpManager::ins->buttonUnlockGun || !hooks.tapWorld)
+            continue;
+        if (!hooks.tapWorld(PopUpManager::ins->buttonUnlockGun->transform.position())) continue;
+        for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop;) {
+            Step(glm::vec2(0.0f));
+            if (PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f) < gems - 0.5f) {
+                NoteBought("pedestal weapon");
+                break;
+            }
+        }
+        WalkTo(home_, 0.5f, 3.0);
+    }
+}
+
 // The ally is hired by a rewarded video at its side button, once it shows;
 // only the videos policy watches one.
 void Bot::HireAlly() {
@@ -505,6 +540,7 @@ void Bot::PrepareBase() {
     FollowUpgradeShopStep();
     VisitStands(kShopBudget);
     VisitTurrets(kShopBudget);
+    TakePedestalWeapons(kShopBudget);
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));

@@ -90,6 +90,7 @@ private:
     void VisitTurrets(double budget);
     void ClaimRewards();
     void HireAlly();
+    void TakePedestalWeapons(double budget);
     bool BuyAtStand(const struct StandPanel& panel);
     GameObject* StandSpot(const char* tag) const;
     std::vector<Offer> KnownOffers() const;

@@ -281,6 +281,26 @@ TEST_F(SimRun, TheBotBuildsAndRaisesATurretThroughItsPanels) {
     EXPECT_GT(opened.store->GetInt(std::string(Variable::LevelTower) + "1", 0), 0);
 }
 
+// With gems to spare the bot steps on a pedestal, reads its gem price and taps
+// the panel's world button: the weapon is paid for and in hand.
+TEST_F(SimRun, TheBotTakesAPedestalWeaponWithItsGems) {
+    std::string save = Path("gems.db");
+    {
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->SetFloat(Variable::GemCountPlaypref, 500.0f);
+        opened.store->SetFloat(Variable::CointCountPlaypref, 3000.0f);
+        ASSERT_TRUE(opened.store->Save());
+    }
+    Outcome r = Sim({"--stages", "1", "--from", "3", "--save", save});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", pedestal weapon [0-9]+"))) << r.out;
+    auto opened = PrefStore::Open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_LT(opened.store->GetFloat(Variable::GemCountPlaypref, 0.0f), 500.0f);
+    EXPECT_NE(opened.store->GetInt(Variable::IdGunCurrent, 1), 1);
+}
+
 TEST_F(SimRun, UntilStopsOnceTheStageIsWonOrItsAttemptsRunOut) {
     auto won = Lines(Sim({"--until", "2"}).out);
     ASSERT_EQ(won.size(), 3u);
