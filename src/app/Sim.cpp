@@ -250,7 +250,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         // Only the videos policy watches rewarded videos, each one earning its reward.
         if (options.policy == SpendPolicy::Videos) ScenarioHooks::Get().adsMode = "reward";
         Bot bot(harness, options.policy);
-        bot.SetStallLimits(options.noKillLimit, 30.0);
+        bot.SetStallLimits(options.noKillLimit, options.stuckLimit);
         if (!bot.Enter()) {
             err << "fortwave: sim: the scene GamePlay did not start\n";
             status = 1;

@@ -20,6 +20,8 @@ struct SimOptions {
     SpendPolicy policy = SpendPolicy::Balanced;
     // Seconds of fight without a kill that make a stall; not on the command line, tests shorten it.
     double noKillLimit = 120.0;
+    // Seconds of the joystick held without the character moving that make a stall; likewise.
+    double stuckLimit = 30.0;
     std::optional<int> from;
     uint64_t seed = 1;
     std::optional<std::string> save;

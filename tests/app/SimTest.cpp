@@ -329,6 +329,19 @@ TEST_F(SimRun, AFightWithoutKillsIsReportedAsAStallAndEndsTheRun) {
     EXPECT_EQ(lines[0].rfind("stage 1 stalled after ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("(no kill for 1 s, at ("), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(" enemies left)"), std::string::npos) << lines[0];
+
+    // A stuck limit shorter than the character needs to walk half a unit makes
+    // the first walk of the fight look held against something: the report
+    // names it, and the run ends the same way.
+    app::SimOptions held;
+    held.stages = 3;
+    held.stuckLimit = 0.05;
+    std::ostringstream heldOut, heldErr;
+    EXPECT_EQ(app::RunSim(held, heldOut, heldErr), 1);
+    auto heldLines = Lines(heldOut.str());
+    ASSERT_EQ(heldLines.size(), 2u) << heldOut.str();
+    EXPECT_NE(heldLines[0].find(" stalled after "), std::string::npos) << heldLines[0];
+    EXPECT_NE(heldLines[0].find("(the character is stuck, at ("), std::string::npos) << heldLines[0];
 }
 
 TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {
