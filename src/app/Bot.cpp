@@ -935,6 +935,11 @@ StageOutcome Bot::PlayStage() {
     out.coins = Wallet() - coinsBefore;
     owned();
     if (out.result == StageOutcome::Result::Lost && !Replay()) out.why = "the replay did not start";
+    // The character fell, but a turret or the ally killed the last enemies during
+    // the fall: the game counted the stage as cleared and moved on, and so does the report.
+    if (out.result == StageOutcome::Result::Lost && out.why.empty() &&
+        PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, out.stage) > out.stage)
+        out.result = StageOutcome::Result::Won;
     return out;
 }
 
