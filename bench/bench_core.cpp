@@ -1,9 +1,12 @@
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -82,4 +85,35 @@ void BM_TransformTweensInOneFrame(benchmark::State& state) {
 BENCHMARK(BM_TransformTweensInOneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+// World poses of the leaves of figure-like trees (four levels), as colliders
+// ask for them every physics step; range(1) = 1 moves every root first, so
+// each read recomputes up the chain, 0 reads unchanged trees.
+void BM_WorldPosesOfLeaves(benchmark::State& state) {
+    FreshEngine fresh;
+    Scene& scene = SceneManager::GetActiveScene();
+    std::vector<GameObject*> roots, leaves;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* o = scene.CreateObject("root");
+        o->transform.localPosition = {static_cast<float>(i), 0.0f, 1.0f};
+        roots.push_back(o);
+        for (int level = 0; level < 3; ++level) {
+            o = scene.CreateObject("part", o);
+            o->transform.localPosition = {0.1f, 0.5f, 0.0f};
+            o->transform.localRotation = glm::angleAxis(0.3f, glm::vec3(0, 1, 0));
+        }
+        leaves.push_back(o);
+    }
+    const bool moving = state.range(1) != 0;
+    for (auto _ : state) {
+        if (moving)
+            for (GameObject* r : roots) r->transform.localPosition.y += 1e-3f;
+        for (GameObject* leaf : leaves) {
+            benchmark::DoNotOptimize(leaf->transform.position());
+            benchmark::DoNotOptimize(leaf->transform.rotation());
+            benchmark::DoNotOptimize(leaf->transform.lossyScale());
+        }
+    }
+}
+BENCHMARK(BM_WorldPosesOfLeaves)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

@@ -1,13 +1,16 @@
 #include "app/Bot.h"
 
 #include "app/Harness.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/base/BasePickups.h"
 #include "game/base/BaseTower.h"
+#include "game/base/CastleDefence.h"
 #include "game/base/Door.h"
 #include "game/base/DoorUpdate.h"
 #include "game/base/TowerManager.h"
@@ -20,10 +23,13 @@
 #include "game/stage/GameManager.h"
 #include "game/testing/ScenarioHooks.h"
 #include "game/ui/TutManager.h"
+#include "game/ui/PopUpManager.h"
 #include "game/ui/UIManager.h"
 #include "engine/ui/UIElement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace fw {
@@ -33,6 +39,15 @@ namespace {
 // one unreachable spot never stops a run.
 constexpr double kRepairBudget = 40.0;
 constexpr double kPayBudget = 30.0;
+constexpr double kShopBudget = 60.0;
+// A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
+constexpr double kBuyWait = 1.0;
+// Claim buttons the mission panel can show at once.
+constexpr int kMissionSlots = 12;
+// A rewarded video plays before its level arrives.
+constexpr double kVideoWait = 5.0;
+// Held against something, the character moves less than this.
+constexpr float kStuckDistance = 0.5f;
 constexpr double kHomeBudget = 20.0;
 constexpr double kPushBudget = 12.0;
 constexpr double kPlayButtonWait = 30.0;
@@ -80,7 +95,322 @@ bool Alive(const EnemyComponent* e) {
 
 } // namespace
 
-Bot::Bot(Harness& harness) : harness_(harness) {}
+Bot::Bot(Harness& harness, SpendPolicy policy) : harness_(harness), policy_(policy) {}
+
+// The two columns of the panel a stand's spot opens, as the HUD names them.
+struct StandColumn {
+    const char* column;
+    const char* what;
+    const char* badge; // the video badge on its buy button
+};
+struct StandPanel {
+    const char* tag;
+    StandColumn columns[2];
+};
+namespace {
+
+const StandPanel kStands[] = {
+    {Variable::TagPosUpgrade, {{"Damage", "damage", "adsUpgradeDamage"}, {"Firerate", "fire rate", "adsUpgradeFirerate"}}},
+    {Variable::TagPosUpgradePower, {{"Health", "health", "adsUpgradeHealth"}, {"Speed", "speed", "adsUpgradeSpeed"}}},
+    {Variable::TagPosUpgradeAI,
+     {{"AIDamage", "ally damage", "adsUpgradeAIDamage"}, {"AIFirerate", "ally fire rate", "adsUpgradeAIFirerate"}}},
+    {Variable::TagPosUpgradeTrap,
+     {{"Spike", "spikes", "adsUpgradeSpoke"}, {"Barricade", "barricade", "adsUpgradeBarricade"}}},
+};
+
+std::optional<nlohmann::json> Ui(const std::string& name, const char* property) {
+    auto& read = ScenarioHooks::Get().uiProperty;
+    return read ? read(name, property) : std::nullopt;
+}
+
+bool UiActive(const std::string& name) {
+    auto v = Ui(name, "active");
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+std::optional<float> UiNumber(const std::string& name, size_t skip = 0) {
+    auto v = Ui(name, "text");
+    if (!v || !v->is_string()) return std::nullopt;
+    std::string text = v->get<std::string>();
+    if (text.size() <= skip) return std::nullopt;
+    char* end = nullptr;
+    float n = std::strtof(text.c_str() + skip, &end);
+    if (end == text.c_str() + skip) return std::nullopt;
+    return n;
+}
+
+// What a column shows now: its level, price and whether the world's cap is reached.
+std::optional<Offer> ReadColumn(const StandColumn& c) {
+    std::string x = c.column;
+    if (!UiActive("btnUpgrade" + x)) return std::nullopt;
+    auto level = UiNumber("textLevel" + x, 6); // "Level 3"
+    if (!level) return std::nullopt;
+    Offer o;
+    o.what = c.what;
+    o.level = static_cast<int>(std::floor(*level + 1e-3f));
+    o.top = UiActive("max" + x);
+    o.video = UiActive(c.badge);
+    auto price = UiNumber("textPrice" + x);
+    o.price = price ? *price : 0.0f;
+    if (!price) o.top = true;
+    return o;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, float>> OwnedLevels() {
+    struct Key {
+        const char* what;
+        const char* key;
+        bool floatLevel;
+    };
+    static const Key kKeys[] = {
+        {"damage", Variable::LevelDamageCurrent, false},         {"fire rate", Variable::LevelFireRateCurrent, false},
+        {"health", Variable::LevelHealthCurrent, true},          {"speed", Variable::LevelSpeedCurrent, true},
+        {"ally damage", Variable::LevelDamageAICurrent, false},  {"ally fire rate", Variable::LevelFireRateAICurrent, false},
+        {"spikes", Variable::LevelSpikeCurrent, true},           {"barricade", Variable::LevelBarricadeCurrent, true},
+    };
+    std::vector<std::pair<std::string, float>> levels;
+    for (const Key& k : kKeys)
+        levels.emplace_back(k.what, k.floatLevel ? PlayerPrefs::GetFloat(k.key, 1.0f)
+                                                 : static_cast<float>(PlayerPrefs::GetInt(k.key, 1)));
+    return levels;
+}
+
+void Bot::NoteBought(const std::string& what) {
+    for (auto& [name, n] : bought_)
+        if (name == what) {
+            ++n;
+            return;
+        }
+    bought_.emplace_back(what, 1);
+}
+
+// The spot of a stand that shows now (its room is built and no stage is on), or null.
+GameObject* Bot::StandSpot(const char* tag) const {
+    if (!TowerManager::ins) return nullptr;
+    for (ShopUpgrade* shop : TowerManager::ins->shopUpgradeList)
+        if (shop->posUpgrade && shop->posUpgrade->activeInHierarchy() && shop->posUpgrade->CompareTag(tag))
+            return shop->posUpgrade;
+    return nullptr;
+}
+
+// What the stands that show now offered when last read; a kind whose press
+// bought nothing this time counts as capped.
+std::vector<Offer> Bot::KnownOffers() const {
+    std::vector<Offer> all;
+    for (const StandPanel& stand : kStands) {
+        if (!StandSpot(stand.tag)) continue;
+        for (const StandColumn& c : stand.columns) {
+            auto it = seen_.find(c.what);
+            if (it == seen_.end()) continue;
+            Offer o = it->second;
+            if (blocked_.count(o.what)) o.top = true;
+            all.push_back(o);
+        }
+    }
+    return all;
+}
+
+float Bot::RoomReserve() const {
+    DoorUpdate* wall = CheapestWall();
+    return wall ? static_cast<float>(wall->coinCountToUpdateTotal - wall->coinCountToUpdateCurrent) : 0.0f;
+}
+
+// Reads every stand once it shows, then walks to the stand of what the policy
+// picks, until it picks nothing, the time is up or a visit buys nothing.
+void Bot::VisitStands(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    blocked_.clear();
+    const double end = gameSeconds_ + budget;
+    for (int visit = 0; visit < 16 && gameSeconds_ < end && !PlayerDead(); ++visit) {
+        const StandPanel* go = nullptr;
+        for (const StandPanel& stand : kStands) {
+            if (!StandSpot(stand.tag)) continue;
+            bool unseen = !seen_.count(stand.columns[0].what) || !seen_.count(stand.columns[1].what);
+            if (unseen) {
+                go = &stand;
+                break;
+            }
+        }
+        bool reading = go != nullptr;
+        if (!go) {
+            std::vector<Offer> all = KnownOffers();
+            auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
+            if (!pick) return;
+            for (const StandPanel& stand : kStands)
+                for (const StandColumn& c : stand.columns)
+                    if (all[*pick].what == c.what) go = &stand;
+            if (!go) return;
+        }
+        const size_t blockedBefore = blocked_.size();
+        bool bought = BuyAtStand(*go);
+        if (!reading && !bought && blocked_.size() == blockedBefore) return;
+    }
+}
+
+bool Bot::BuyAtStand(const StandPanel& panel) {
+    Ref<GameObject> spot(StandSpot(panel.tag));
+    if (!spot) return false;
+    if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) {
+        // Out of reach this time: read as capped, so the next pick is elsewhere.
+        for (const StandColumn& c : panel.columns) blocked_.insert(c.what);
+        return false;
+    }
+    Idle(0.5);
+    bool any = false;
+    auto& hooks = ScenarioHooks::Get();
+    for (int guard = 0; guard < 40 && spot && !PlayerDead(); ++guard) {
+        for (const StandColumn& c : panel.columns)
+            if (auto o = ReadColumn(c)) seen_[c.what] = *o;
+        std::vector<Offer> all = KnownOffers();
+        auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
+        if (!pick) break;
+        const StandColumn* column = nullptr;
+        for (const StandColumn& c : panel.columns)
+            if (all[*pick].what == c.what) column = &c;
+        if (!column) break; // the pick is at another stand
+        const int before = all[*pick].level;
+        const bool byVideo = all[*pick].price > Wallet();
+        bool moved = false;
+        if (hooks.pressButton && hooks.pressButton(std::string("btnUpgrade") + column->column)) {
+            for (double stop = gameSeconds_ + (byVideo ? kVideoWait : kBuyWait); gameSeconds_ < stop && !moved;) {
+                Step(glm::vec2(0.0f));
+                auto now = ReadColumn(*column);
+                moved = now && now->level > before;
+            }
+        }
+        if (!moved) {
+            blocked_.insert(column->what);
+            continue;
+        }
+        NoteBought(byVideo ? std::string("video ") + column->what : std::string(column->what));
+        any = true;
+    }
+    return any;
+}
+
+// Turret sites that show now: built ones by their upgrade spot (the panel's
+// button), the others by their build spot, whose panel's button is in the world
+// and is tapped. The turret is one more offer beside what the stands showed.
+void Bot::VisitTurrets(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    const double end = gameSeconds_ + budget;
+    std::vector<Ref<CastleDefence>> sites;
+    for (int id = 1; id <= TowerManager::ins->castleIdCount; ++id)
+        if (CastleDefence* c = CastleDefence::WithId(id)) sites.emplace_back(c);
+    for (Ref<CastleDefence>& site : sites) {
+        for (int guard = 0; guard < 8 && site && gameSeconds_ < end && !PlayerDead(); ++guard) {
+            bool built = site->isBuild;
+            GameObject* spot = built ? site->posUpgrade : site->PosBuilder;
+            if (!spot || !spot->activeInHierarchy()) break;
+            if (!WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) break;
+            Idle(0.5);
+            Offer turret;
+            turret.what = "turret";
+            turret.level = built ? CastleDefence::StoredLevel(site->id, nullptr) + 1 : 0;
+            auto price = UiNumber(built ? "textUpgradeTower" : "textCoinBuildCastle");
+            turret.top = !price || (built && UiActive("bgMaxLevelUpgradeTower"));
+            turret.price = price ? *price : 0.0f;
+            std::vector<Offer> all = KnownOffers();
+            all.push_back(turret);
+            auto pick = ChooseOffer(policy_, all, Wallet(), RoomReserve());
+            if (!pick || *pick != all.size() - 1) break;
+            const float before = Wallet();
+            auto& hooks = ScenarioHooks::Get();
+            bool acted = false;
+            if (built) {
+                acted = hooks.pressButton && hooks.pressButton("btnUpgradeTower");
+            } else if (PopUpManager::ins && PopUpManager::ins->buttonUnlockCastle && hooks.tapWorld) {
+                acted = hooks.tapWorld(PopUpManager::ins->buttonUnlockCastle->transform.position());
+            }
+            bool paid = false;
+            for (double stop = gameSeconds_ + kBuyWait; acted && gameSeconds_ < stop && !paid;) {
+                Step(glm::vec2(0.0f));
+                paid = Wallet() < before - 0.5f;
+            }
+            if (!paid) break;
+            NoteBought(built ? "turret level" : "turret");
+            // Off the spot and back, so its panel opens afresh for the next level.
+            WalkTo(home_, 0.5f, 3.0);
+        }
+    }
+}
+
+// Weapon pedestals in the built rooms: the bot steps on the spot, reads the
+// gem price on the panel and, when its gems cover it, taps the panel's world
+// button; the bought weapon goes into the character's hands.
+void Bot::TakePedestalWeapons(double budget) {
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+    const double end = gameSeconds_ + budget;
+    std::vector<Ref<ItemUnlockGun>> pedestals;
+    for (BaseTower* tower : TowerManager::ins->listBaseTower)
+        if (tower->gameObject()->activeInHierarchy())
+            for (ItemUnlockGun* p : tower->gameObject()->GetComponentsInChildren<ItemUnlockGun>()) pedestals.emplace_back(p);
+    for (Ref<ItemUnlockGun>& pedestal : pedestals) {
+        if (gameSeconds_ >= end || PlayerDead()) return;
+        if (!pedestal || pedestal->retired()) continue;
+        GameObject* spot = nullptr;
+        for (GameObject* child : pedestal->gameObject()->children())
+            if (child->CompareTag(Variable::TagPositionUnlockGun) && child->activeInHierarchy()) spot = child;
+        if (!spot || !WalkTo(spot->transform.position(), 0.3f, kHomeBudget)) continue;
+        Idle(0.5);
+        const float gems = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
+        auto price = UiNumber("unlockPrice");
+        auto& hooks = ScenarioHooks::Get();
+        if (!price || *price > gems || !PopUpManager::ins || !PopUpManager::ins->buttonUnlockGun || !hooks.tapWorld)
+            continue;
+        if (!hooks.tapWorld(PopUpManager::ins->buttonUnlockGun->transform.position())) continue;
+        for (double stop = gameSeconds_ + kBuyWait; gameSeconds_ < stop;) {
+            Step(glm::vec2(0.0f));
+            if (PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f) < gems - 0.5f) {
+                NoteBought("pedestal weapon");
+                break;
+            }
+        }
+        WalkTo(home_, 0.5f, 3.0);
+    }
+}
+
+// The ally is hired by a rewarded video at its side button, once it shows;
+// only the videos policy watches one.
+void Bot::HireAlly() {
+    if (policy_ != SpendPolicy::Videos || !UiActive("btnAddAI")) return;
+    auto& hooks = ScenarioHooks::Get();
+    if (!hooks.pressButton || !hooks.pressButton("btnAddAI")) return;
+    for (double stop = gameSeconds_ + kVideoWait; gameSeconds_ < stop;) {
+        Step(glm::vec2(0.0f));
+        if (!UiActive("btnAddAI")) {
+            NoteBought("video ally");
+            return;
+        }
+    }
+}
+
+// The mission panel when its badge shows: every finished mission and
+// achievement, and the calendar's gift for the day, claimed by their buttons.
+void Bot::ClaimRewards() {
+    if (policy_ == SpendPolicy::None || !UiActive("notiIconMission")) return;
+    auto& hooks = ScenarioHooks::Get();
+    if (!hooks.pressButton || !hooks.pressButton("btnMission")) return;
+    Idle(0.3);
+    for (const char* tab : {"btnDailyMission", "btnAchievement", "btnDailyReward"}) {
+        if (!hooks.pressButton(tab)) continue;
+        Idle(0.3);
+        for (int slot = 0; slot < kMissionSlots; ++slot)
+            if (hooks.pressButton("btnClaim" + std::to_string(slot))) {
+                NoteBought("claimed reward");
+                Idle(0.3);
+            }
+        for (int day = 1; day <= 7; ++day)
+            if (hooks.pressButton("btnFree" + std::to_string(day))) {
+                NoteBought("claimed reward");
+                Idle(0.3);
+            }
+    }
+    hooks.pressButton("btnCloseMission");
+    Idle(0.3);
+}
 
 glm::vec3 Bot::PlayerPosition() const {
     if (GameManager::ins && GameManager::ins->Player) return GameManager::ins->Player->transform.position();
@@ -123,6 +453,8 @@ bool Bot::WaitForScene() {
     corners_.clear();
     pathGoal_ = glm::vec3(1e9f);
     doorOpen_.clear();
+    // A new world has its own caps and stands: read them afresh.
+    seen_.clear();
     return true;
 }
 
@@ -201,9 +533,14 @@ void Bot::FollowUpgradeShopStep() {
 
 void Bot::PrepareBase() {
     FollowTutorial();
+    ClaimRewards();
+    HireAlly();
     RepairDoors(kRepairBudget);
     PayCheapestWall(kPayBudget);
     FollowUpgradeShopStep();
+    VisitStands(kShopBudget);
+    VisitTurrets(kShopBudget);
+    TakePedestalWeapons(kShopBudget);
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));
@@ -377,6 +714,25 @@ glm::vec2 Bot::FightAxes() {
     return SteerTo(post, 0.5f);
 }
 
+// Where the character stands and what the bot was after, for a stall's report.
+std::string Bot::Doing() const {
+    glm::vec3 pos = PlayerPosition();
+    char at[96];
+    std::snprintf(at, sizeof at, "at (%.1f, %.1f)", pos.x, pos.z);
+    std::string what = std::string(at) + ", ";
+    if (vantage_) {
+        std::snprintf(at, sizeof at, "walking to the vantage point (%.1f, %.1f)", vantage_->x, vantage_->z);
+        what += at;
+    } else if (const EnemyComponent* e = PickThreat()) {
+        glm::vec3 t = e->transform().position();
+        std::snprintf(at, sizeof at, "going after the enemy at (%.1f, %.1f)", t.x, t.z);
+        what += at;
+    } else {
+        what += "with no enemy in sight";
+    }
+    return what + ", " + std::to_string(AmountEnemy()) + " enemies left";
+}
+
 void Bot::NoteProgress() {
     float health = 0.0f;
     for (const EnemyComponent* e : EnemyRegistry::Live())
@@ -495,8 +851,19 @@ StageOutcome Bot::PlayStage() {
         out.why = "the character is not in play";
         return out;
     }
+    bought_.clear();
+    const float walletBefore = Wallet();
+    const float gemsBefore = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
     PrepareBase();
+    out.bought = bought_;
+    out.coinsSpent = std::max(0.0f, walletBefore - Wallet());
+    out.gemsSpent = std::max(0.0f, gemsBefore - PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f));
     const float coinsBefore = Wallet();
+    const float gemsStart = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f);
+    auto owned = [&] {
+        out.gems = PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f) - gemsStart;
+        out.levels = OwnedLevels();
+    };
     const double start = gameSeconds_;
     StartWatching();
     auto finish = [&] {
@@ -514,8 +881,14 @@ StageOutcome Bot::PlayStage() {
         out.why = "the stage never started";
         return out;
     }
+    double killAt = gameSeconds_;
+    int lastAmount = AmountEnemy();
+    double stillSince = gameSeconds_;
+    glm::vec3 stillAt = PlayerPosition();
     while (true) {
         most = std::max(most, AmountEnemy());
+        if (AmountEnemy() < lastAmount) killAt = gameSeconds_;
+        lastAmount = AmountEnemy();
         if (PlayerDead()) {
             out.result = StageOutcome::Result::Lost;
             break;
@@ -528,21 +901,45 @@ StageOutcome Bot::PlayStage() {
             out.why = "no end after " + std::to_string(static_cast<int>(kStageLimit)) + " s";
             break;
         }
-        Step(FightAxes());
+        if (gameSeconds_ - killAt > noKillLimit_) {
+            out.result = StageOutcome::Result::Stalled;
+            out.why = "no kill for " + FormatNumber(noKillLimit_) + " s, " + Doing();
+            break;
+        }
+        glm::vec2 axes = FightAxes();
+        glm::vec3 pos = PlayerPosition();
+        if (glm::length(axes) < 1e-3f || FlatDistance(pos, stillAt) > kStuckDistance) {
+            stillSince = gameSeconds_;
+            stillAt = pos;
+        } else if (gameSeconds_ - stillSince > stuckLimit_) {
+            out.result = StageOutcome::Result::Stalled;
+            out.why = "the character is stuck, " + Doing();
+            break;
+        }
+        Step(axes);
         Watch(out);
     }
     out.kills = most - AmountEnemy();
     out.seconds = gameSeconds_ - start;
+    out.wallet = Wallet();
     if (out.result == StageOutcome::Result::Won) {
         EndOfStage(true);
         out.coins = Wallet() - coinsBefore;
+        out.wallet = Wallet();
+        owned();
         // A cleared world moves on to the next one, which is a new scene.
         if (PlayerPrefs::GetInt(Variable::ThemeCurrent, 1) != world_ && !NextWorld())
             out.why = "the next world did not load";
         return out;
     }
     out.coins = Wallet() - coinsBefore;
+    owned();
     if (out.result == StageOutcome::Result::Lost && !Replay()) out.why = "the replay did not start";
+    // The character fell, but a turret or the ally killed the last enemies during
+    // the fall: the game counted the stage as cleared and moved on, and so does the report.
+    if (out.result == StageOutcome::Result::Lost && out.why.empty() &&
+        PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, out.stage) > out.stage)
+        out.result = StageOutcome::Result::Won;
     return out;
 }
 

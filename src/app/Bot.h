@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/SpendPolicy.h"
+
 #include <glm/glm.hpp>
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace fw {
 
 class Door;
+class GameObject;
+struct StandPanel;
 class DoorUpdate;
 class EnemyComponent;
 class Harness;
@@ -25,7 +30,18 @@ struct StageOutcome {
     int hitsTaken = 0;
     int doorsBroken = 0;
     std::string why; // for a stalled stage: what never happened
+    // Levels bought at the stands before the stage, by kind, in the order first bought.
+    std::vector<std::pair<std::string, int>> bought;
+    std::optional<float> wallet; // coins after the stage; unset where nobody read it
+    float coinsSpent = 0.0f;     // on coin walls, repairs and levels before the stage
+    float gems = 0.0f;           // change of the gems over the stage
+    float gemsSpent = 0.0f;
+    // Levels owned after the stage, by the names of the stage line.
+    std::vector<std::pair<std::string, float>> levels;
 };
+
+// The levels the save holds now, by the names of the stage line.
+std::vector<std::pair<std::string, float>> OwnedLevels();
 
 // Plays normal-mode stages the way a person does, through the joystick and
 // the HUD's buttons only: repairs broken doors and pays into the cheapest coin
@@ -38,7 +54,7 @@ public:
     // scene, otherwise the spawner's call with the base's turn switch around it.
     enum class PlayMethod { PlayButton, SpawnerCall };
 
-    explicit Bot(Harness& harness);
+    explicit Bot(Harness& harness, SpendPolicy policy = SpendPolicy::Balanced);
 
     // Loads "GamePlay"; false when it does not start.
     bool Enter();
@@ -46,6 +62,12 @@ public:
     StageOutcome PlayStage();
 
     PlayMethod playMethod() const { return playMethod_; }
+    // A fight with no kill for `noKill` seconds, or with the joystick held and
+    // the character not moving for `stuck`, is a stall.
+    void SetStallLimits(double noKill, double stuck) {
+        noKillLimit_ = noKill;
+        stuckLimit_ = stuck;
+    }
     // Scaled game time of every frame the bot has run.
     double gameSeconds() const { return gameSeconds_; }
 
@@ -63,12 +85,24 @@ private:
     void RepairDoors(double budget);
     void PayCheapestWall(double budget);
     DoorUpdate* CheapestWall() const;
+    // Walks from stand to stand, reading the panels' columns and buying what the policy picks.
+    void VisitStands(double budget);
+    void VisitTurrets(double budget);
+    void ClaimRewards();
+    void HireAlly();
+    void TakePedestalWeapons(double budget);
+    bool BuyAtStand(const struct StandPanel& panel);
+    GameObject* StandSpot(const char* tag) const;
+    std::vector<Offer> KnownOffers() const;
+    float RoomReserve() const;
+    void NoteBought(const std::string& what);
 
     bool PressPlay();
     bool WaitForStageStart();
     // Fight steering for one frame.
     glm::vec2 FightAxes();
     void NoteProgress();
+    std::string Doing() const;
     glm::vec3 NextVantage(const glm::vec3& threat);
     EnemyComponent* PickThreat() const;
     void EndOfStage(bool won);
@@ -84,7 +118,14 @@ private:
     bool HudPresent() const;
 
     Harness& harness_;
+    SpendPolicy policy_;
+    double noKillLimit_ = 120.0;
+    double stuckLimit_ = 30.0;
     PlayMethod playMethod_ = PlayMethod::SpawnerCall;
+    // What each column showed when its stand was last visited, by kind.
+    std::map<std::string, Offer> seen_;
+    std::set<std::string> blocked_;
+    std::vector<std::pair<std::string, int>> bought_;
     double gameSeconds_ = 0.0;
     int world_ = 1;
     glm::vec3 home_{0.0f};

@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsCommand.h"
 #include "app/BusyStage.h"
+#include "app/Balance.h"
 #include "app/Harness.h"
 #include "app/NotificationsCommand.h"
 #include "app/SaveCommand.h"
@@ -30,7 +31,9 @@ namespace {
 const char* kUsage = R"(usage:
   fortwave [play] [--save PATH] [--assets DIR] [--window WxH] [--fullscreen] [--screenshot FILE --after SECONDS]
                   [--stats] [--bench-frames N] [--seed S]
-  fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]
+  fortwave sim --stages N | --until STAGE [--max-attempts N] [--policy P] [--from STAGE] [--seed S] [--save PATH]
+               [--report FILE]
+  fortwave balance --seeds K [--first-seed S] [--until STAGE] [--policy P] [--jobs J] [--max-attempts N] [--out DIR]
   fortwave scenario FILE|DIR
   fortwave tables check [--assets DIR]
   fortwave save dump | get KEY | set KEY int|float|string VALUE | reset [--yes]   [--save PATH]
@@ -84,6 +87,8 @@ int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostrea
         return Usage(err, "--bench-frames wants a number of frames from 1 to 1000000, not '" + value + "'");
     Log::SetQuiet(true);
     Harness harness;
+    // Nothing is drawn here, so what exists only to be drawn is not worked out either.
+    Engine::drawOnlyWork = false;
     BusyStage busy;
     std::string problem;
     if (!busy.Start(harness, BusyStage::kEnemies, problem)) {
@@ -98,11 +103,14 @@ int HeadlessBenchFrames(const std::string& value, std::ostream& out, std::ostrea
         harness.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
-    char text[320];
+    char text[400];
+    const int alive = busy.EnemiesAlive();
     std::snprintf(text, sizeof text,
                   "fortwave: %d frames of a busy stage (%d enemies, %d shots in flight), headless: no drawing\n"
-                  "  frame CPU, update alone: mean %.2f ms, 99th percentile %.2f ms\n",
-                  frames, busy.EnemiesAlive(), BusyStage::kShots, MeanOf(ms), Percentile99Of(ms));
+                  "  frame CPU, update alone: mean %.2f ms, 99th percentile %.2f ms\n"
+                  "  per live enemy with its shots: %.2f \xC2\xB5s\n",
+                  frames, alive, BusyStage::kShots, MeanOf(ms), Percentile99Of(ms),
+                  alive > 0 ? MeanOf(ms) * 1000.0 / alive : 0.0);
     out << text;
     return 0;
 }
@@ -187,6 +195,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     if (command == "tables") return TablesCommand(rest, out, err);
     if (command == "save") return RunSaveCommand(rest, out, err);
     if (command == "sim") return SimCommand(rest, out, err);
+    if (command == "balance") return BalanceCommand(rest, out, err);
     if (command == "timeserver") return RunTimeServerCommand(rest, out, err);
     if (command == "analytics") return RunAnalyticsCommand(rest, out, err);
     if (command == "notifications") return RunNotificationsCommand(rest, out, err);

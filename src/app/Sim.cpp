@@ -2,10 +2,12 @@
 
 #include "app/Harness.h"
 #include "app/ModeSim.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/data/Variable.h"
+#include "game/testing/ScenarioHooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,7 +18,8 @@
 namespace fw::app {
 namespace {
 
-const char* kSimUsage = "usage: fortwave sim --stages N [--from STAGE] [--seed S] [--save PATH] [--report FILE]\n";
+const char* kSimUsage = "usage: fortwave sim --stages N | --until STAGE [--max-attempts N] [--policy balanced|greedy|none|videos]\n"
+                        "                    [--from STAGE] [--seed S] [--save PATH] [--report FILE]\n";
 
 constexpr int kLastStage = 50;
 // A fresh store plays on a pinned date so that a seed replays the same on any
@@ -59,7 +62,8 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& problem) {
     SimOptions o;
-    bool haveStages = false, haveFrom = false, haveSeed = false;
+    bool haveStages = false, haveFrom = false, haveSeed = false, haveUntil = false, haveAttempts = false,
+         havePolicy = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
@@ -67,7 +71,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name != "--stages" && name != "--from" && name != "--seed" && name != "--save" && name != "--report") {
+        if (name != "--stages" && name != "--from" && name != "--seed" && name != "--save" && name != "--report" &&
+            name != "--until" && name != "--max-attempts" && name != "--policy") {
             problem = "sim: unexpected '" + args[i] + "'";
             return std::nullopt;
         }
@@ -89,6 +94,28 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
                 problem = "--stages wants a whole number of at least 1, not '" + *value + "'";
                 return std::nullopt;
             }
+        } else if (name == "--until") {
+            if (!once(haveUntil)) return std::nullopt;
+            int until = 0;
+            if (!ParseNumber(*value, until) || until < 1 || until > kLastStage) {
+                problem = "--until wants a stage from 1 to 50, not '" + *value + "'";
+                return std::nullopt;
+            }
+            o.until = until;
+        } else if (name == "--max-attempts") {
+            if (!once(haveAttempts)) return std::nullopt;
+            if (!ParseNumber(*value, o.maxAttempts) || o.maxAttempts < 1) {
+                problem = "--max-attempts wants a whole number of at least 1, not '" + *value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--policy") {
+            if (!once(havePolicy)) return std::nullopt;
+            auto policy = ParseSpendPolicy(*value);
+            if (!policy) {
+                problem = "--policy wants balanced, greedy, none or videos, not '" + *value + "'";
+                return std::nullopt;
+            }
+            o.policy = *policy;
         } else if (name == "--from") {
             if (!once(haveFrom)) return std::nullopt;
             int from = 0;
@@ -116,8 +143,12 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             slot = *value;
         }
     }
-    if (!haveStages) {
-        problem = "sim wants --stages N";
+    if (haveStages == haveUntil) {
+        problem = haveStages ? "sim wants --stages N or --until STAGE, not both" : "sim wants --stages N or --until STAGE";
+        return std::nullopt;
+    }
+    if (haveAttempts && !haveUntil) {
+        problem = "--max-attempts goes with --until";
         return std::nullopt;
     }
     return o;
@@ -144,6 +175,12 @@ std::string FormatStageLine(const StageOutcome& s) {
                        FormatNumber(s.coins) + (s.coins == 1.0f ? " coin" : " coins") + ", " +
                        Count(s.hitsTaken, "hit taken", "hits taken") + ", " +
                        Count(s.doorsBroken, "door broken", "doors broken");
+    if (!s.bought.empty()) {
+        line += "; bought: ";
+        for (size_t i = 0; i < s.bought.size(); ++i)
+            line += (i ? ", " : "") + s.bought[i].first + " " + std::to_string(s.bought[i].second);
+    }
+    if (s.wallet) line += "; wallet " + FormatNumber(*s.wallet);
     if (!s.why.empty()) line += " (" + s.why + ")";
     return line;
 }
@@ -164,6 +201,16 @@ nlohmann::json ReportJson(const SimReport& r) {
                               {"coins", s.coins},          {"hitsTaken", s.hitsTaken},
                               {"doorsBroken", s.doorsBroken}, {"line", FormatStageLine(s)}};
         if (!s.why.empty()) one["why"] = s.why;
+        nlohmann::json bought = nlohmann::json::object();
+        for (const auto& [what, n] : s.bought) bought[what] = n;
+        one["bought"] = std::move(bought);
+        if (s.wallet) one["wallet"] = *s.wallet;
+        one["coinsSpent"] = s.coinsSpent;
+        one["gems"] = s.gems;
+        one["gemsSpent"] = s.gemsSpent;
+        nlohmann::json levels = nlohmann::json::object();
+        for (const auto& [what, level] : s.levels) levels[what] = level;
+        one["levels"] = std::move(levels);
         stages.push_back(std::move(one));
     }
     return {{"stages", std::move(stages)},
@@ -186,6 +233,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         ho.seed = options.seed;
         if (!options.save) ho.clockIso = kFreshStoreDate;
         Harness harness(ho);
+        // Nothing is drawn: posing figures and the like would only cost time.
+        Engine::drawOnlyWork = false;
         std::string stop;
         if (options.save && !PlayerPrefs::Open(ResolveSavePath(options.save), stop)) {
             err << "fortwave: sim: " << (stop.empty() ? "the save " + *options.save + " cannot be opened" : stop)
@@ -198,19 +247,36 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             PlayerPrefs::Save();
         }
         const double cpuStart = CpuSeconds();
-        Bot bot(harness);
+        // Only the videos policy watches rewarded videos, each one earning its reward.
+        if (options.policy == SpendPolicy::Videos) ScenarioHooks::Get().adsMode = "reward";
+        Bot bot(harness, options.policy);
+        bot.SetStallLimits(options.noKillLimit, options.stuckLimit);
         if (!bot.Enter()) {
             err << "fortwave: sim: the scene GamePlay did not start\n";
             status = 1;
         }
         report.playedBy =
             bot.playMethod() == Bot::PlayMethod::PlayButton ? "btnPlay" : "EnemySpawnManager.StartStage";
-        while (status == 0 && static_cast<int>(report.stages.size()) < options.stages) {
+        int attempts = 0, lastStage = 0;
+        auto more = [&] {
+            if (!options.until) return static_cast<int>(report.stages.size()) < options.stages;
+            if (report.stages.empty()) return true;
+            const StageOutcome& last = report.stages.back();
+            return !(last.result == StageOutcome::Result::Won && last.stage >= *options.until);
+        };
+        while (status == 0 && more()) {
             StageOutcome stage = bot.PlayStage();
+            attempts = stage.stage == lastStage ? attempts + 1 : 1;
+            lastStage = stage.stage;
             report.stages.push_back(stage);
             out << FormatStageLine(stage) << '\n' << std::flush;
             // A stage that could not be played through leaves nothing sensible to play next.
             if (stage.result == StageOutcome::Result::Stalled || !stage.why.empty()) status = 1;
+            if (status == 0 && options.until && stage.result != StageOutcome::Result::Won &&
+                attempts >= options.maxAttempts) {
+                err << "fortwave: sim: stage " << stage.stage << " was not won in " << attempts << " attempts\n";
+                status = 1;
+            }
         }
         report.gameSeconds = bot.gameSeconds();
         report.cpuSeconds = CpuSeconds() - cpuStart;

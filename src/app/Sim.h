@@ -14,6 +14,14 @@ namespace fw::app {
 
 struct SimOptions {
     int stages = 0;
+    // Play until this stage is won (or a stage has taken `maxAttempts`); instead of `stages`.
+    std::optional<int> until;
+    int maxAttempts = 200;
+    SpendPolicy policy = SpendPolicy::Balanced;
+    // Seconds of fight without a kill that make a stall; not on the command line, tests shorten it.
+    double noKillLimit = 120.0;
+    // Seconds of the joystick held without the character moving that make a stall; likewise.
+    double stuckLimit = 30.0;
     std::optional<int> from;
     uint64_t seed = 1;
     std::optional<std::string> save;
@@ -34,7 +42,8 @@ struct SimReport {
     double speed() const; // game seconds per CPU second
 };
 
-// "stage 7 won in 94.3 s: 31 kills, +412 coins, 2 hits taken, 1 door broken"
+// "stage 7 won in 94.3 s: 31 kills, +412 coins, 2 hits taken, 1 door broken; bought: damage 2, health 1; wallet 80"
+// (the purchases and the wallet where the bot read them)
 std::string FormatStageLine(const StageOutcome& stage);
 // "simulated 10 stages: 9 won, 1 lost, 812.4 s of game time in 1.9 s (427× real time)"
 std::string FormatSummary(const SimReport& report);

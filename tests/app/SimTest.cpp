@@ -2,6 +2,7 @@
 #include "app/Cli.h"
 #include "app/Harness.h"
 #include "app/Sim.h"
+#include "engine/core/Format.h"
 #include "engine/core/Inspect.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlainUser.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -64,22 +66,22 @@ protected:
 // --- Lines and summary --------------------------------------------------------
 
 TEST(SimFormat, StageLinesNameTheResultTheTimeAndTheTallies) {
-    StageOutcome won{7, StageOutcome::Result::Won, 94.34, 31, 412.0f, 2, 1, ""};
+    StageOutcome won{7, StageOutcome::Result::Won, 94.34, 31, 412.0f, 2, 1, "", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(won), "stage 7 won in 94.3 s: 31 kills, +412 coins, 2 hits taken, 1 door broken");
 
-    StageOutcome lost{3, StageOutcome::Result::Lost, 51.25, 1, 6.5f, 1, 2, ""};
+    StageOutcome lost{3, StageOutcome::Result::Lost, 51.25, 1, 6.5f, 1, 2, "", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(lost), "stage 3 lost after 51.2 s: 1 kill, +6.5 coins, 1 hit taken, 2 doors broken");
 
-    StageOutcome stalled{9, StageOutcome::Result::Stalled, 600.0, 0, 0.0f, 0, 0, "the stage never started"};
+    StageOutcome stalled{9, StageOutcome::Result::Stalled, 600.0, 0, 0.0f, 0, 0, "the stage never started", {}, {}, 0.0f, 0.0f, 0.0f, {}};
     EXPECT_EQ(app::FormatStageLine(stalled),
               "stage 9 stalled after 600.0 s: 0 kills, +0 coins, 0 hits taken, 0 doors broken (the stage never started)");
 }
 
 TEST(SimFormat, SummaryCountsStalledStagesAsLostAndGivesTheSpeed) {
     app::SimReport report;
-    report.stages = {{1, StageOutcome::Result::Won, 10.0, 4, 124.0f, 0, 0, ""},
-                     {2, StageOutcome::Result::Lost, 20.0, 2, 12.0f, 2, 1, ""},
-                     {2, StageOutcome::Result::Stalled, 30.0, 0, 0.0f, 0, 0, "the play button never showed"}};
+    report.stages = {{1, StageOutcome::Result::Won, 10.0, 4, 124.0f, 0, 0, "", {}, {}, 0.0f, 0.0f, 0.0f, {}},
+                     {2, StageOutcome::Result::Lost, 20.0, 2, 12.0f, 2, 1, "", {}, {}, 0.0f, 0.0f, 0.0f, {}},
+                     {2, StageOutcome::Result::Stalled, 30.0, 0, 0.0f, 0, 0, "the play button never showed", {}, {}, 0.0f, 0.0f, 0.0f, {}}};
     report.gameSeconds = 151.24;
     report.cpuSeconds = 0.4;
     EXPECT_EQ(app::FormatSummary(report),
@@ -108,6 +110,15 @@ TEST(SimArgs, EveryOptionInBothSpellings) {
     auto plain = app::ParseSimOptions({"--stages", "1"}, problem);
     ASSERT_TRUE(plain) << problem;
     EXPECT_EQ(plain->seed, 1u);
+    EXPECT_EQ(plain->policy, SpendPolicy::Balanced);
+    EXPECT_FALSE(plain->until);
+
+    auto until = app::ParseSimOptions({"--until=50", "--max-attempts", "6", "--policy=greedy"}, problem);
+    ASSERT_TRUE(until) << problem;
+    EXPECT_EQ(until->until, 50);
+    EXPECT_EQ(until->maxAttempts, 6);
+    EXPECT_EQ(until->policy, SpendPolicy::Greedy);
+    EXPECT_EQ(app::ParseSimOptions({"--until", "3"}, problem)->maxAttempts, 200);
     EXPECT_FALSE(plain->from || plain->save || plain->report);
 }
 
@@ -125,6 +136,13 @@ TEST(SimArgs, BadArgumentsExitTwoWithTheUsage) {
         {"--stages", "2", "--fast"},
         {"--stages", "2", "extra"},
         {"--stages", "2", "--save="},
+        {"--stages", "2", "--policy", "thrifty"},
+        {"--stages", "2", "--policy", "Balanced"},
+        {"--until", "51"},
+        {"--until", "0"},
+        {"--until", "5", "--max-attempts", "0"},
+        {"--until", "5", "--stages", "5"},
+        {"--stages", "5", "--max-attempts", "3"},
     };
     for (const auto& args : bad) {
         Outcome r = Sim(args);
@@ -232,6 +250,124 @@ TEST_F(SimRun, EveryKillCountsForTheDroneAchievementOnceTheDroneIsOwned) {
         EXPECT_EQ(opened.store->GetFloat(Variable::KillEnemyDroneAchievement, 0.0f), owned ? kills : 0) << r.out;
         EXPECT_EQ(opened.store->GetInt(Variable::IsAddDrone, -1), owned);
     }
+}
+
+// With 1200 coins the bot builds the rooms first, then buys at the stands by
+// their panels; what it bought is in the save's levels and in the stage line.
+TEST_F(SimRun, TheBotBuysLevelsAtTheStandsAsItsPolicySaysAndNoneBuysNothing) {
+    struct Run {
+        std::string line;
+        int damage;
+        float coins;
+    };
+    auto play = [&](const char* policy) {
+        std::string save = Path(std::string(policy) + ".db");
+        {
+            auto opened = PrefStore::Open(save);
+            EXPECT_TRUE(opened.store) << opened.error;
+            opened.store->SetFloat(Variable::CointCountPlaypref, 1200.0f);
+            EXPECT_TRUE(opened.store->Save());
+        }
+        Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", policy});
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        auto opened = PrefStore::Open(save);
+        EXPECT_TRUE(opened.store) << opened.error;
+        return Run{Lines(r.out).at(0), opened.store->GetInt(Variable::LevelDamageCurrent, 1),
+                   opened.store->GetFloat(Variable::CointCountPlaypref, 0.0f)};
+    };
+    Run none = play("none");
+    EXPECT_EQ(none.line.find("bought:"), std::string::npos) << none.line;
+    EXPECT_EQ(none.damage, 1);
+    for (const char* policy : {"balanced", "greedy"}) {
+        Run r = play(policy);
+        EXPECT_NE(r.line.find("; bought: damage "), std::string::npos) << policy << ": " << r.line;
+        EXPECT_GT(r.damage, 1) << policy;
+        EXPECT_LT(r.coins, none.coins) << policy;
+        EXPECT_NE(r.line.find("; wallet " + FormatNumber(r.coins)), std::string::npos) << policy << ": " << r.line;
+    }
+}
+
+// With plenty of coins the bot also builds a turret, by tapping the world button of
+// the build spot's panel, and raises its level at the upgrade spot's panel.
+TEST_F(SimRun, TheBotBuildsAndRaisesATurretThroughItsPanels) {
+    std::string save = Path("rich.db");
+    {
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->SetFloat(Variable::CointCountPlaypref, 8000.0f);
+        ASSERT_TRUE(opened.store->Save());
+    }
+    Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", "greedy"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", turret [0-9]+"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", turret level [0-9]+"))) << r.out;
+    auto opened = PrefStore::Open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt(std::string(Variable::Castle) + "1", 0), 1);
+    EXPECT_GT(opened.store->GetInt(std::string(Variable::LevelTower) + "1", 0), 0);
+}
+
+// With gems to spare the bot steps on a pedestal, reads its gem price and taps
+// the panel's world button: the weapon is paid for and in hand.
+TEST_F(SimRun, TheBotTakesAPedestalWeaponWithItsGems) {
+    std::string save = Path("gems.db");
+    {
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        opened.store->SetFloat(Variable::GemCountPlaypref, 500.0f);
+        opened.store->SetFloat(Variable::CointCountPlaypref, 3000.0f);
+        ASSERT_TRUE(opened.store->Save());
+    }
+    Outcome r = Sim({"--stages", "1", "--from", "3", "--save", save});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(", pedestal weapon [0-9]+"))) << r.out;
+    auto opened = PrefStore::Open(save);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_LT(opened.store->GetFloat(Variable::GemCountPlaypref, 0.0f), 500.0f);
+    EXPECT_NE(opened.store->GetInt(Variable::IdGunCurrent, 1), 1);
+}
+
+TEST_F(SimRun, UntilStopsOnceTheStageIsWonOrItsAttemptsRunOut) {
+    auto won = Lines(Sim({"--until", "2"}).out);
+    ASSERT_EQ(won.size(), 3u);
+    EXPECT_EQ(won[1].rfind("stage 2 won in ", 0), 0u) << won[1];
+    EXPECT_NE(won[1].find("; wallet "), std::string::npos) << won[1];
+
+    Outcome r = Sim({"--until", "50", "--from", "50", "--max-attempts", "2"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1].rfind("stage 50 lost after ", 0), 0u) << lines[1];
+    EXPECT_NE(r.err.find("stage 50 was not won in 2 attempts"), std::string::npos) << r.err;
+}
+
+// The first enemy of stage 1 needs a few seconds to walk in: a one-second
+// limit makes the fight a stall, which must end the run saying where the
+// character stood and what the bot was after.
+TEST_F(SimRun, AFightWithoutKillsIsReportedAsAStallAndEndsTheRun) {
+    app::SimOptions o;
+    o.stages = 3;
+    o.noKillLimit = 1.0;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunSim(o, out, err), 1);
+    auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    EXPECT_EQ(lines[0].rfind("stage 1 stalled after ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("(no kill for 1 s, at ("), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(" enemies left)"), std::string::npos) << lines[0];
+
+    // A stuck limit shorter than the character needs to walk half a unit makes
+    // the first walk of the fight look held against something: the report
+    // names it, and the run ends the same way.
+    app::SimOptions held;
+    held.stages = 3;
+    held.stuckLimit = 0.05;
+    std::ostringstream heldOut, heldErr;
+    EXPECT_EQ(app::RunSim(held, heldOut, heldErr), 1);
+    auto heldLines = Lines(heldOut.str());
+    ASSERT_EQ(heldLines.size(), 2u) << heldOut.str();
+    EXPECT_NE(heldLines[0].find(" stalled after "), std::string::npos) << heldLines[0];
+    EXPECT_NE(heldLines[0].find("(the character is stuck, at ("), std::string::npos) << heldLines[0];
 }
 
 TEST_F(SimRun, ADefeatIsReplayedOnTheSameStage) {

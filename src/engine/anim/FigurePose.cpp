@@ -1,5 +1,7 @@
 #include "engine/anim/FigurePose.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 
@@ -313,6 +315,7 @@ void FigurePose::OnEnable() {
 }
 
 void FigurePose::LateUpdate() {
+    if (!Engine::drawOnlyWork) return;
     FollowLead();
     Apply();
 }

@@ -92,6 +92,7 @@ void Engine::ResetForTests() {
     MainQueue::Clear();
     Time::Reset();
     accumulator = 0.0;
+    drawOnlyWork = true;
 }
 
 } // namespace fw

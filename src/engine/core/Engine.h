@@ -17,6 +17,11 @@ public:
     // scale 0 it counts real time instead, so it always ends.
     static void RunSeconds(double seconds);
 
+    // Off in headless tools that read only what happens in play (the sim, the
+    // frame benchmark): work that exists only to be seen, such as posing
+    // figures and turning tokens, is then skipped. Play is the same either way.
+    inline static bool drawOnlyWork = true;
+
     // Called in the render phase; only the windowed program sets it.
     inline static std::function<void()> renderHook;
     // Extra per-frame services (clock, tweens, input), run in the order added.

@@ -4,7 +4,45 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
+
 namespace fw {
+namespace {
+
+uint64_t gWorldStamp = 0;
+
+// Bit for bit, so that a remembered value is exactly what recomputing would give.
+template <typename T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
+// Recomputes with the same operations in the same order as the uncached walk
+// (a parent's rotation times the local one, the point carried level by level),
+// so cached and uncached world values are identical to the last bit.
+const Transform::World& Transform::Current() const {
+    const Transform* p = parent();
+    uint64_t parentStamp = p ? p->Current().stamp : 0;
+    World& w = world_;
+    if (w.stamp != 0 && w.parent == p && w.parentStamp == parentStamp && Same(w.localPosition, localPosition) &&
+        Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
+        return w;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parent = p;
+    w.parentStamp = parentStamp;
+    w.stamp = ++gWorldStamp;
+    if (p) {
+        w.rotation = p->world_.rotation * localRotation;
+        w.scale = p->world_.scale * localScale;
+        w.position = p->TransformPoint(localPosition);
+    } else {
+        w.rotation = localRotation;
+        w.scale = localScale;
+        w.position = localPosition;
+    }
+    return w;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject->parent();
@@ -18,30 +56,21 @@ glm::mat4 Transform::LocalToWorld() const {
     return p ? p->LocalToWorld() * local : local;
 }
 
-glm::vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
-}
+glm::vec3 Transform::position() const { return gameObject->parent() ? Current().position : localPosition; }
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = parent();
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return gameObject->parent() ? Current().rotation : localRotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = parent();
     localRotation = p ? glm::inverse(p->rotation()) * world : world;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::lossyScale() const { return gameObject->parent() ? Current().scale : localScale; }
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 

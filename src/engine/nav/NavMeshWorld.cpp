@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <string>
 
 namespace fw {
 namespace {
@@ -111,8 +114,75 @@ struct RecastScratch {
     }
 };
 
+// The bytes a build depends on: the settings it reads and every box in order.
+std::string BuildKey(const NavMeshSettings& st, const Sources& src) {
+    std::string key;
+    auto add = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    const float settings[] = {st.agentRadius, st.agentHeight, st.agentMaxClimb, st.maxSlopeDegrees, st.cellSize,
+                              st.cellHeight};
+    add(settings, sizeof settings);
+    for (const auto* list : {&src.grounds, &src.obstacles}) {
+        size_t n = list->size();
+        add(&n, sizeof n);
+        for (const WorldBox& b : *list) add(&b, sizeof b);
+    }
+    size_t doors = src.doors.size();
+    add(&doors, sizeof doors);
+    for (const auto& d : src.doors) add(&d.second, sizeof d.second);
+    return key;
+}
+
+// Finished navmesh data by the bytes it was built from. A replay or a reloaded
+// world builds from the same boxes again, and building is a pure function of
+// them, so the stored data is exactly what a new build would make.
+struct BuiltData {
+    std::map<std::string, std::vector<unsigned char>> byKey;
+    std::vector<std::string> order; // oldest first
+};
+constexpr size_t kBuiltKept = 16;
+
+BuiltData& Built() {
+    static BuiltData built;
+    return built;
+}
+
+dtNavMesh* MeshFromData(const std::vector<unsigned char>& bytes) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, bytes.data(), bytes.size());
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA))) {
+        if (mesh)
+            dtFreeNavMesh(mesh);
+        else
+            dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool BuildData(const NavMeshSettings& st, const Sources& src, unsigned char** data, int* size);
+
 dtNavMesh* BuildMesh(const NavMeshSettings& st, const Sources& src) {
     if (src.grounds.empty()) return nullptr;
+    std::string key = BuildKey(st, src);
+    BuiltData& built = Built();
+    if (auto it = built.byKey.find(key); it != built.byKey.end()) return MeshFromData(it->second);
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!BuildData(st, src, &data, &size)) return nullptr;
+    std::vector<unsigned char> bytes(data, data + size);
+    dtFree(data);
+    if (built.order.size() >= kBuiltKept) {
+        built.byKey.erase(built.order.front());
+        built.order.erase(built.order.begin());
+    }
+    built.order.push_back(key);
+    auto& kept = built.byKey[key] = std::move(bytes);
+    return MeshFromData(kept);
+}
+
+bool BuildData(const NavMeshSettings& st, const Sources& src, unsigned char** out, int* outSize) {
     RecastScratch r;
     rcConfig cfg{};
     cfg.cs = std::max(0.01f, st.cellSize);
@@ -150,22 +220,22 @@ dtNavMesh* BuildMesh(const NavMeshSettings& st, const Sources& src) {
 
     r.hf = rcAllocHeightfield();
     if (!r.hf || !rcCreateHeightfield(&r.ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return nullptr;
+        return false;
     std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
     if (!rcRasterizeTriangles(&r.ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
                               static_cast<int>(areas.size()), *r.hf, cfg.walkableClimb))
-        return nullptr;
+        return false;
     rcFilterLowHangingWalkableObstacles(&r.ctx, cfg.walkableClimb, *r.hf);
     rcFilterLedgeSpans(&r.ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
     rcFilterWalkableLowHeightSpans(&r.ctx, cfg.walkableHeight, *r.hf);
 
     r.chf = rcAllocCompactHeightfield();
     if (!r.chf || !rcBuildCompactHeightfield(&r.ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
-        return nullptr;
+        return false;
     // Obstacles cut the floor before erosion, so agents keep their radius from them.
     for (const WorldBox& o : src.obstacles)
         rcMarkConvexPolyArea(&r.ctx, o.footprint, 4, o.ymin - st.agentMaxClimb, o.ymax, RC_NULL_AREA, *r.chf);
-    if (!rcErodeWalkableArea(&r.ctx, cfg.walkableRadius, *r.chf)) return nullptr;
+    if (!rcErodeWalkableArea(&r.ctx, cfg.walkableRadius, *r.chf)) return false;
     // Doors are marked after erosion: a gap is exactly the floor left between its posts.
     for (size_t i = 0; i < src.doors.size(); ++i) {
         const WorldBox& d = src.doors[i].second;
@@ -173,17 +243,17 @@ dtNavMesh* BuildMesh(const NavMeshSettings& st, const Sources& src) {
         rcMarkConvexPolyArea(&r.ctx, d.footprint, 4, d.ymin - st.agentMaxClimb, d.ymax, area, *r.chf);
     }
     // Monotone partitioning: a fraction of the watershed's cost, and a flat base needs no finer regions.
-    if (!rcBuildRegionsMonotone(&r.ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    if (!rcBuildRegionsMonotone(&r.ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
     r.cset = rcAllocContourSet();
     if (!r.cset || !rcBuildContours(&r.ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
-        return nullptr;
+        return false;
     r.pmesh = rcAllocPolyMesh();
-    if (!r.pmesh || !rcBuildPolyMesh(&r.ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return nullptr;
+    if (!r.pmesh || !rcBuildPolyMesh(&r.ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return false;
     r.dmesh = rcAllocPolyMeshDetail();
     if (!r.dmesh ||
         !rcBuildPolyMeshDetail(&r.ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
-        return nullptr;
-    if (r.pmesh->npolys == 0) return nullptr;
+        return false;
+    if (r.pmesh->npolys == 0) return false;
     for (int i = 0; i < r.pmesh->npolys; ++i) r.pmesh->flags[i] = kNavWalk;
 
     dtNavMeshCreateParams p{};
@@ -207,18 +277,7 @@ dtNavMesh* BuildMesh(const NavMeshSettings& st, const Sources& src) {
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        if (mesh)
-            dtFreeNavMesh(mesh);
-        else
-            dtFree(data);
-        return nullptr;
-    }
-    return mesh;
+    return dtCreateNavMeshData(&p, out, outSize);
 }
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {

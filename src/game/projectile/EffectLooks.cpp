@@ -1,5 +1,7 @@
 #include "game/projectile/EffectLooks.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -45,6 +47,7 @@ void EffectBurst::LateUpdate() {
 }
 
 void Spin::LateUpdate() {
+    if (!Engine::drawOnlyWork) return;
     float degrees = std::fmod(static_cast<float>(Time::time) * degreesPerSecond + phase, 360.0f);
     transform().localRotation = glm::angleAxis(glm::radians(degrees), axis) * tilt;
 }

@@ -167,6 +167,30 @@ TEST_F(NavTest, RebuildAfterANewRoomOpensTheNewFloorAndKeepsAgents) {
     EXPECT_TRUE(RunUntil(10.0f, [&] { return glm::distance(Pos(a), room) < 0.3f; }));
 }
 
+// Builds from boxes met before reuse what was built from them; any box that
+// differs, even after a build from the same boxes, builds afresh.
+TEST_F(NavTest, ABuildFromTheSameBoxesAsBeforeGivesTheSameMeshAndAChangeIsNeverMissed) {
+    Ground({-10, -10}, {10, 10});
+    NavMeshBox* wall = Wall({-1, -10}, {1, 6});
+    auto route = [&] {
+        std::vector<glm::vec3> corners;
+        EXPECT_TRUE(nav().Build());
+        EXPECT_TRUE(nav().CalculatePath(glm::vec3(-5, 0, 0), glm::vec3(5, 0, 0), &corners));
+        return corners;
+    };
+    std::vector<glm::vec3> round = route();
+    ASSERT_GT(round.size(), 2u) << "the wall should make the path turn";
+    wall->gameObject()->SetActive(false);
+    std::vector<glm::vec3> straight = route();
+    EXPECT_EQ(straight.size(), 2u);
+    wall->gameObject()->SetActive(true);
+    EXPECT_EQ(route(), round);
+    // The same wall one unit further: a different mesh, not the one kept for the first.
+    wall->transform().localPosition.z -= 1.0f;
+    std::vector<glm::vec3> moved = route();
+    EXPECT_NE(moved, round);
+}
+
 class NavAgentTest : public NavTest {
 protected:
     void SetUp() override {
