@@ -1,0 +1,81 @@
+# The browser build (emcmake cmake -S . -B build-web): the same engine, game and
+# windowed loop compiled to WebAssembly, drawn through WebGL 2. The libraries come
+# from scripts/setup-web's cache, built from Debian sources; the header-only ones
+# from the machine's Debian -dev packages. Nothing here reaches the network.
+
+set(FW_WEB_DEPS "" CACHE PATH "Prefix of the WebAssembly libraries (scripts/setup-web prints it)")
+if(NOT FW_WEB_DEPS)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/setup-web --print-prefix
+        OUTPUT_VARIABLE FW_WEB_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE found)
+    if(NOT found EQUAL 0)
+        message(FATAL_ERROR "The browser build needs its libraries: run scripts/setup-web first")
+    endif()
+endif()
+foreach(lib SDL2 SDL2_mixer BulletDynamics BulletCollision LinearMath Recast Detour DetourCrowd sqlite3)
+    if(NOT EXISTS ${FW_WEB_DEPS}/lib/lib${lib}.a)
+        message(FATAL_ERROR "${FW_WEB_DEPS}/lib/lib${lib}.a is missing: run scripts/setup-web")
+    endif()
+endforeach()
+
+# Debian's header-only libraries, seen through links so that /usr/include itself
+# (whose C library headers are the machine's, not the browser's) stays off the path.
+set(FW_WEB_HEADERS ${CMAKE_BINARY_DIR}/debian-headers)
+file(MAKE_DIRECTORY ${FW_WEB_HEADERS})
+foreach(dir nlohmann spdlog fmt glm stb)
+    if(NOT EXISTS /usr/include/${dir})
+        message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup")
+    endif()
+    file(CREATE_LINK /usr/include/${dir} ${FW_WEB_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+
+set(FW_WARNINGS -Wall -Wextra -Werror)
+# Wasm's own exceptions: the game throws from tasks and table loads.
+set(FW_WEB_FLAGS -fwasm-exceptions)
+add_compile_options(${FW_WEB_FLAGS})
+add_link_options(${FW_WEB_FLAGS})
+add_compile_definitions(SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY GLM_FORCE_PURE)
+include_directories(SYSTEM ${FW_WEB_HEADERS} ${FW_WEB_HEADERS}/stb ${FW_WEB_DEPS}/include
+    ${FW_WEB_DEPS}/include/SDL2 ${FW_WEB_DEPS}/include/bullet ${FW_WEB_DEPS}/include/recastnavigation)
+link_directories(${FW_WEB_DEPS}/lib)
+
+file(GLOB_RECURSE FW_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+list(FILTER FW_ENGINE_SOURCES EXCLUDE REGEX "/src/engine/render/")
+add_library(fw_engine STATIC ${FW_ENGINE_SOURCES})
+target_include_directories(fw_engine PUBLIC src)
+target_compile_options(fw_engine PRIVATE ${FW_WARNINGS})
+target_link_libraries(fw_engine PUBLIC SDL2_mixer SDL2 BulletDynamics BulletCollision LinearMath DetourCrowd Detour
+    Recast sqlite3)
+
+file(GLOB_RECURSE FW_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(fw_game STATIC ${FW_GAME_SOURCES})
+target_compile_options(fw_game PRIVATE ${FW_WARNINGS})
+target_link_libraries(fw_game PUBLIC fw_engine)
+
+file(GLOB_RECURSE FW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(REMOVE_ITEM FW_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+list(FILTER FW_APP_SOURCES EXCLUDE REGEX "/src/app/Window[^/]*\\.cpp$")
+add_library(fw_app STATIC ${FW_APP_SOURCES})
+target_compile_options(fw_app PRIVATE ${FW_WARNINGS})
+target_link_libraries(fw_app PUBLIC fw_game)
+
+file(GLOB_RECURSE FW_RENDER_SOURCES CONFIGURE_DEPENDS src/engine/render/*.cpp)
+add_library(fw_render STATIC ${FW_RENDER_SOURCES})
+target_compile_options(fw_render PRIVATE ${FW_WARNINGS})
+target_link_libraries(fw_render PUBLIC fw_engine)
+
+file(GLOB FW_WINDOW_SOURCES CONFIGURE_DEPENDS src/app/Window*.cpp)
+add_executable(fortwave src/app/main.cpp ${FW_WINDOW_SOURCES})
+target_compile_options(fortwave PRIVATE ${FW_WARNINGS})
+target_link_libraries(fortwave PRIVATE fw_app fw_render)
+# The page is our own (web/index.html), so emcc writes only the script, the
+# module and the packed assets: fortwave.js, fortwave.wasm, fortwave.data.
+set_target_properties(fortwave PROPERTIES SUFFIX ".js")
+target_link_options(fortwave PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sFETCH=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=[callMain,FS] -sENVIRONMENT=web
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+set_property(TARGET fortwave APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_command(TARGET fortwave POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
