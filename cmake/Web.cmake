@@ -61,6 +61,8 @@ target_link_libraries(fw_game PUBLIC fw_engine)
 file(GLOB_RECURSE FW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(REMOVE_ITEM FW_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 list(FILTER FW_APP_SOURCES EXCLUDE REGEX "/src/app/Window[^/]*\\.cpp$")
+# The page is what is served; it serves nothing itself.
+list(FILTER FW_APP_SOURCES EXCLUDE REGEX "/src/app/(ServeCommand|WebServer)\\.cpp$")
 add_library(fw_app STATIC ${FW_APP_SOURCES})
 target_compile_options(fw_app PRIVATE ${FW_WARNINGS})
 target_link_libraries(fw_app PUBLIC fw_game)
