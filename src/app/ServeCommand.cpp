@@ -35,7 +35,7 @@ std::vector<std::string> NetworkAddresses() {
 
 int RunServeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string host = "127.0.0.1", dir = "build-web";
-    int port = 8080;
+    int port = 8000;
     if (args.size() % 2 != 0) {
         err << "fortwave serve: " << args.back() << " wants a value\n" << kServeUsage;
         return 2;

@@ -122,7 +122,7 @@ TEST(ServeCommandTest, BadOptionsAndAMissingFolderSayWhyWithoutServing) {
         {{"--port", "70000"}, 2, "--port wants a number"},
         {{"--port"}, 2, "--port wants a value"},
         {{"--loud", "yes"}, 2, "unexpected '--loud'"},
-        {{"--host", "phone.local", "--port", "0"}, 1, "--host wants an IPv4 address"},
+        {{"--host", "phone.local", "--port", "0", "--dir", "."}, 1, "--host wants an IPv4 address"},
         {{"--dir", "/nonexistent/fw-build-web", "--port", "0"}, 1, "build the browser version first"},
     };
     for (const Case& c : cases) {
