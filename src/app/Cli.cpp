@@ -6,6 +6,7 @@
 #include "app/Harness.h"
 #include "app/NotificationsCommand.h"
 #include "app/SaveCommand.h"
+#include "app/ServeCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/Sim.h"
 #include "app/TimeServerCommand.h"
@@ -39,6 +40,7 @@ const char* kUsage = R"(usage:
   fortwave save dump | get KEY | set KEY int|float|string VALUE | reset [--yes]   [--save PATH]
   fortwave timeserver --port N [--at YYYY-MM-DDTHH:MM:SS]
   fortwave analytics tail | notifications list                                   [--save PATH]
+  fortwave serve [--port N] [--host ADDR] [--dir build-web]
 )";
 
 int Usage(std::ostream& err, const std::string& problem) {
@@ -199,6 +201,9 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     if (command == "timeserver") return RunTimeServerCommand(rest, out, err);
     if (command == "analytics") return RunAnalyticsCommand(rest, out, err);
     if (command == "notifications") return RunNotificationsCommand(rest, out, err);
+#ifndef __EMSCRIPTEN__
+    if (command == "serve") return RunServeCommand(rest, out, err);
+#endif
     return Usage(err, "unknown command '" + command + "'");
 }
 

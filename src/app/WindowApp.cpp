@@ -23,6 +23,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <time.h>
 
 #include <algorithm>
@@ -32,6 +36,14 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// In the browser the page runs the frames after this function has handed control
+// back to it, so the state the frames use is kept in statics there.
+#ifdef __EMSCRIPTEN__
+#define FW_LOOP_STATE static
+#else
+#define FW_LOOP_STATE
+#endif
 
 namespace fw::app {
 namespace {
@@ -235,8 +247,8 @@ bool WantsWindow(const std::vector<std::string>& args) {
 
 std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                std::string& whyNot) {
-    Options o;
-    std::string problem;
+    FW_LOOP_STATE Options o;
+    FW_LOOP_STATE std::string problem;
     switch (Parse(args, o, problem)) {
     case Parsed::Ok:
         break;
@@ -249,10 +261,10 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     }
     // Nobody looks at a screenshot run, so it may draw off screen.
     o.window.allowOffscreen = o.screenshot.has_value();
-    render::Window window;
+    FW_LOOP_STATE render::Window window;
     if (!window.Open(o.window, whyNot))
         return std::nullopt;
-    render::Renderer renderer;
+    FW_LOOP_STATE render::Renderer renderer;
     if (!renderer.Init(whyNot))
         return std::nullopt;
     // Loading the game takes a moment; meanwhile the window shows the splash's colour, not an empty sky.
@@ -265,8 +277,8 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
     RegisterWorldIcons();
     // A benchmark plays on a throwaway save with a fixed seed and frame length,
     // so two runs measure the same frames; it must never touch the player's save.
-    std::unique_ptr<Harness> harness;
-    BusyStage busy;
+    FW_LOOP_STATE std::unique_ptr<Harness> harness;
+    FW_LOOP_STATE BusyStage busy;
     if (o.benchFrames > 0) {
         harness = std::make_unique<Harness>();
     } else {
@@ -295,15 +307,15 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
         return UI::WindowToReference(*p);
     });
 
-    render::DeviceInput input;
-    render::UIDrawList ui;
-    render::FocusPause pause;
-    FrameStats frameStats;
-    bool quit = false;
-    int status = 0;
-    double shotClock = 0.0;
+    FW_LOOP_STATE render::DeviceInput input;
+    FW_LOOP_STATE render::UIDrawList ui;
+    FW_LOOP_STATE render::FocusPause pause;
+    FW_LOOP_STATE FrameStats frameStats;
+    FW_LOOP_STATE bool quit = false;
+    FW_LOOP_STATE int status = 0;
+    FW_LOOP_STATE double shotClock = 0.0;
 
-    auto writeShot = [&](glm::ivec2 fb) {
+    FW_LOOP_STATE auto writeShot = [&](glm::ivec2 fb) {
         if (render::WritePng(*o.screenshot, fb, renderer.ReadPixels(fb), problem)) {
             out << "fortwave: wrote " << *o.screenshot << " (" << fb.x << "x" << fb.y << ", "
                 << renderer.stats().drawCalls << " draw calls)\n";
@@ -347,7 +359,7 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
         quit = true;
     };
 
-    auto pollEvents = [&] {
+    FW_LOOP_STATE auto pollEvents = [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -355,6 +367,13 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window.ToggleFullscreen();
             if (e.type == SDL_WINDOWEVENT) {
+#ifdef __EMSCRIPTEN__
+                // A hidden page (another tab, the phone's home screen) counts as a lost focus.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+#endif
                 // A video on screen holds with the game, so none is earned in the background.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness && !pause.paused()) {
                     pause.Lost();
@@ -399,13 +418,11 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
                 SceneManager::LoadScene(name);
                 break;
             }
-        const double frameBudget = 1.0 / 60.0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        while (!quit) {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
+        FW_LOOP_STATE Uint64 last = SDL_GetPerformanceCounter();
+        FW_LOOP_STATE auto frame = [&] {
             pollEvents();
             if (quit)
-                break;
+                return;
             input.PollKeyboard();
             input.Apply();
 
@@ -415,6 +432,17 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
             Engine::Tick(realDelta);
             frameStats.frameMs = Seconds(SDL_GetPerformanceCounter() - now) * 1000.0;
             window.Swap();
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames to the display; this call does not return.
+        emscripten_set_main_loop([] { frame(); }, 0, 1);
+#endif
+        const double frameBudget = 1.0 / 60.0;
+        while (!quit) {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            frame();
+            if (quit)
+                break;
 
             // Vsync paces the loop where the driver offers it; otherwise sleep off the rest of the frame.
             double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);

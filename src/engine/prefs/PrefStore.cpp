@@ -3,6 +3,10 @@
 #include "engine/clock/LocalClock.h"
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -187,14 +191,22 @@ std::string FileUri(const std::string& path, const char* query) {
 // table exists; rc is the first error.
 int PrepareForWriting(sqlite3* db, const std::string& path, std::string& what) {
     std::vector<std::string> mode;
-    int rc = QueryColumn(db, "PRAGMA journal_mode = WAL", 0, mode);
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for a WAL index; a rollback
+    // journal keeps each commit whole, and the page copies the file to storage after it.
+    const char* journal = "delete";
+#else
+    const char* journal = "wal";
+#endif
+    const std::string pragma = std::string("PRAGMA journal_mode = ") + journal;
+    int rc = QueryColumn(db, pragma.c_str(), 0, mode);
     if (rc != SQLITE_OK) {
         what = "cannot switch to write-ahead logging";
         return rc;
     }
-    if (path != ":memory:" && (mode.empty() || mode.front() != "wal"))
+    if (path != ":memory:" && (mode.empty() || mode.front() != journal))
         Log::Warn("save " + path + ": journal mode is " + (mode.empty() ? std::string("unknown") : mode.front()) +
-                  ", not wal");
+                  ", not " + journal);
     rc = Exec(db, "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) {
         what = "cannot set synchronous mode";
@@ -726,6 +738,13 @@ void OnSaveEvent(PrefStore::SaveEvent event) {
     FailureNotice& n = Notice();
     if (event == PrefStore::SaveEvent::Written) {
         n.told = n.owed = false;
+#ifdef __EMSCRIPTEN__
+        // The browser's file system lives in memory: the page copies the committed
+        // file to its lasting storage now, so a closed tab loses nothing saved.
+        EM_ASM({
+            if (typeof window !== 'undefined' && window.fortwavePersist) window.fortwavePersist();
+        });
+#endif
     } else if (event == PrefStore::SaveEvent::Failed && !n.told) {
         if (n.show) {
             n.told = true;

@@ -1,5 +1,7 @@
 #include "game/services/HttpFetch.h"
 
+#ifndef __EMSCRIPTEN__
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -317,3 +319,68 @@ Task<std::string> HttpGet(const std::string& host, const std::string& path, doub
 }
 
 } // namespace fw
+#else
+// The browser build: a page has no sockets and no threads, so the GET goes through
+// the browser's own fetch, which is asynchronous already. The answers and failures
+// are the same as the socket version's; header bounds are the browser's business.
+#include <emscripten/fetch.h>
+#include <algorithm>
+#include <cstring>
+
+#include <memory>
+
+namespace fw {
+namespace {
+
+struct Pending {
+    TaskCompletionSource<std::string> source;
+    std::size_t maxBytes = 0;
+    std::string url;
+};
+
+void Finish(emscripten_fetch_t* fetch, bool reached) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
+    std::string error, body;
+    if (!reached || fetch->status == 0) {
+        error = "cannot reach " + pending->url;
+    } else if (fetch->status != 200) {
+        error = pending->url + " answered " + std::to_string(fetch->status);
+    } else if (fetch->numBytes > pending->maxBytes) {
+        error = pending->url + " sent more than " + std::to_string(pending->maxBytes) + " bytes";
+    } else {
+        body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+    }
+    emscripten_fetch_close(fetch);
+    // Completed from the main queue, like every other task, never inside the browser's callback.
+    MainQueue::Post([source = pending->source, error, body = std::move(body)]() mutable {
+        if (error.empty())
+            source.SetResult(std::move(body));
+        else
+            source.SetError(error);
+    });
+}
+
+} // namespace
+
+Task<std::string> HttpGet(const std::string& host, const std::string& path, double timeoutSeconds,
+                          std::size_t maxBytes) {
+    auto pending = std::make_unique<Pending>();
+    pending->maxBytes = maxBytes;
+    pending->url = (host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0 ? host : "http://" + host) + path;
+    Task<std::string> task = pending->source.GetTask();
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(std::max(0.0, timeoutSeconds) * 1000.0);
+    attr.onsuccess = [](emscripten_fetch_t* fetch) { Finish(fetch, true); };
+    attr.onerror = [](emscripten_fetch_t* fetch) { Finish(fetch, fetch->status != 0); };
+    attr.userData = pending.get();
+    const std::string url = pending->url;
+    pending.release();
+    emscripten_fetch(&attr, url.c_str());
+    return task;
+}
+
+} // namespace fw
+#endif
