@@ -4,10 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/GameSeams.h"
 #include "game/ally/AIManager.h"
 #include "game/data/Variable.h"
+#include "game/player/PlayerController.h"
 #include "game/stage/GameManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +15,6 @@
 namespace fw {
 namespace {
 
-constexpr float kEyeHeight = 0.5f;
 constexpr float kTurnRate = 10.0f;
 constexpr float kIdleDistance = 1.5f;
 constexpr float kCrossFade = 0.1f;
@@ -71,15 +70,6 @@ void AIMove::Update() {
     if (enemyMinDistance && !CharacterDead()) TurnTowards(enemyMinDistance);
 }
 
-bool AIMove::CheckEnemyRaycast() {
-    if (!enemyMinDistance) return false;
-    glm::vec3 self = transform().position();
-    glm::vec3 target = enemyMinDistance->transform.position();
-    float distance = glm::length(target - self);
-    if (distance < 1e-6f) return true;
-    glm::vec3 origin = self + glm::vec3(0.0f, kEyeHeight, 0.0f);
-    return !PhysicsWorld::Of(*scene()).Raycast(origin, glm::normalize(target - self), distance,
-                                               static_cast<uint32_t>(layerWall));
-}
+bool AIMove::CheckEnemyRaycast() { return PlayerController::ClearSight(*gameObject(), enemyMinDistance, layerWall); }
 
 } // namespace fw

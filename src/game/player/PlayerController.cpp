@@ -133,16 +133,18 @@ void PlayerController::RotateToTarget(GameObject* target) {
     transform().SetRotation(glm::slerp(transform().rotation(), LookRotation(look), t));
 }
 
-bool PlayerController::CheckEnemyRaycast() {
-    if (!enemyMinDistance) return false;
-    glm::vec3 self = transform().position();
-    glm::vec3 target = enemyMinDistance->transform.position();
-    float distance = glm::length(target - self);
+bool PlayerController::ClearSight(GameObject& from, GameObject* target, int wallMask) {
+    if (!target) return false;
+    glm::vec3 self = from.transform.position();
+    glm::vec3 at = target->transform.position();
+    float distance = glm::length(at - self);
     if (distance < 1e-6f) return true;
     glm::vec3 origin = self + glm::vec3(0.0f, kEyeHeight, 0.0f);
-    return !PhysicsWorld::Of(*scene()).Raycast(origin, glm::normalize(target - self), distance,
-                                               static_cast<uint32_t>(layerWall));
+    return !PhysicsWorld::Of(*from.scene()).Raycast(origin, glm::normalize(at - self), distance,
+                                                    static_cast<uint32_t>(wallMask));
 }
+
+bool PlayerController::CheckEnemyRaycast() { return ClearSight(*gameObject(), enemyMinDistance, layerWall); }
 
 void PlayerController::CheckAnimFire() {
     if (!TargetListEmpty()) {

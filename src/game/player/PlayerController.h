@@ -33,6 +33,9 @@ public:
     void RotateToTarget(GameObject* target);
     // A target exists and no wall lies between the character and it.
     bool CheckEnemyRaycast();
+    // Whether no wall of `wallMask` lies between `from` (at eye height) and `target`; the
+    // character's and the ally's shared sight test.
+    static bool ClearSight(GameObject& from, GameObject* target, int wallMask);
     void CheckTutMove();
     void CheckAnimFire();
 
