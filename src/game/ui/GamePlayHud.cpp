@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "game/services/BtnAds.h"
+#include "game/ui/HudControls.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/ButtonEffect.h"
 #include "game/ui/indicators/ShadowText.h"
@@ -380,6 +381,7 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     ui->HelicoperPanel = helicopter;
     BuildShop(scene, *ui);
     BuildProgress(scene, *ui);
+    RegisterHudControls(*ui);
     return ui;
 }
 
