@@ -37,7 +37,8 @@ void BuildTop(UIElement* root, ShadowText*& coins, ShadowText*& gems, ModeSettin
     coins = Counter(top, "coinBar", "coinIcon", "coin", "CoinCountText", {40.0f, 10.0f}, 330.0f);
     gems = Counter(top, "gemBar", "gemIcon", "gem", "gemCountText", {390.0f, 10.0f}, 280.0f);
     settings.btnSetting =
-        Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "Settings", 22.0f);
+        Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "");
+    Icon(settings.btnSetting, "iconSetting", 76.0f);
 }
 
 void BuildSettings(Scene& scene, GameObject* owner, UIElement* root, ModeSettings& s) {
@@ -125,7 +126,8 @@ UISurvivalManager* BuildSurvivalHud(Scene& scene) {
         choice->txtStatUpgrade =
             TextAt(button, "txtStatUpgrade" + n, "", 72.0f, {1.0f, 0.5f}, {-40.0f, 0.0f}, {160.0f, 120.0f});
         if (i == 0)
-            TextAt(button, "videoUpgrade", "VIDEO", 32.0f, {1.0f, 0.0f}, {-20.0f, 10.0f}, {160.0f, 50.0f});
+            IconAt(TextAt(button, "videoUpgrade", "VIDEO", 32.0f, {1.0f, 0.0f}, {-20.0f, 10.0f}, {160.0f, 50.0f}),
+                   "iconVideo", 44.0f, {0.0f, 0.5f}, {-30.0f, 0.0f});
         ui->listButtonUpgrade.push_back(choice);
     }
 
