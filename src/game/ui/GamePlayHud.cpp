@@ -3,12 +3,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "game/data/Variable.h"
 #include "game/services/BtnAds.h"
 #include "game/ui/HudControls.h"
 #include "game/ui/UIManager.h"
@@ -391,6 +393,7 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     BuildShop(scene, *ui);
     BuildProgress(scene, *ui);
     RegisterHudControls(*ui);
+    ApplyPalette(*root, PaletteFor(PlayerPrefs::GetInt(Variable::ThemeCurrent, 1)));
     return ui;
 }
 

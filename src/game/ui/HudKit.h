@@ -154,6 +154,21 @@ inline Button* CloseBtn(UIElement* parent, const std::string& name, glm::vec2 an
     return button;
 }
 
+// Gives a built HUD its world's colours: every plate laid in the kit's panel or bar colour,
+// and the side buttons' discs in the kit's side colour, take the palette's.
+inline void ApplyPalette(UIElement& e, const WorldPalette& palette) {
+    if (auto* image = dynamic_cast<Image*>(&e)) {
+        if (image->color() == kPanelColor)
+            image->SetColor(palette.panel);
+        else if (image->color() == kBarColor)
+            image->SetColor(palette.bar);
+        else if (image->color() == kSideColor && e.name == "Disc")
+            image->SetColor(palette.accent);
+    }
+    for (auto& child : e.children())
+        ApplyPalette(*child, palette);
+}
+
 // A counter at the top: a bar with the currency's icon and its shadowed number.
 inline ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* sprite, const char* textName,
                     glm::vec2 pos, float width) {

@@ -1,5 +1,7 @@
 #include "HudFixture.h"
 
+#include "game/ui/HudKit.h"
+
 #include <functional>
 
 namespace {
@@ -53,6 +55,32 @@ TEST_F(HudTest, ButtonsWearTheIconsOfWhatTheyDo) {
     // A close cross is the whole of a close button: no letter beside it.
     for (const char* close : {"btnHideInvetory", "btnHideNotiPanel", "btnCloseMission"})
         EXPECT_EQ(El(close)->Find("Text"), nullptr) << close;
+}
+
+} // namespace
+
+namespace {
+
+// Each world lays the HUD's plates in its own palette; the first world's is the kit's own.
+TEST_F(HudTest, ThePlatesTakeTheWorldsPalette) {
+    for (int world : {1, 2, 3}) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        TearDown();
+        SetUp();
+        fw::PlayerPrefs::SetInt(fw::Variable::ThemeCurrent, world);
+        Play();
+        const fw::hud::WorldPalette& palette = fw::hud::PaletteFor(world);
+        auto colorOf = [&](const std::string& path) {
+            auto* image = dynamic_cast<fw::Image*>(ui().UI->root().Find(path));
+            EXPECT_NE(image, nullptr) << path;
+            return image ? image->color() : glm::vec4(-1.0f);
+        };
+        EXPECT_EQ(colorOf("settingPanel/Box"), palette.panel);
+        EXPECT_EQ(colorOf("topPanel/coinBar"), palette.bar);
+        EXPECT_EQ(colorOf("otherRightPanel/btnInventory/Disc"), palette.accent);
+        EXPECT_EQ(colorOf("otherLeftPanel/btnPlaySurvival/Disc"), fw::hud::kModeColor) << "a mode keeps its colour";
+    }
+    EXPECT_NE(fw::hud::PaletteFor(2).panel, fw::hud::PaletteFor(1).panel) << "the worlds differ";
 }
 
 } // namespace
