@@ -30,8 +30,15 @@ State& S() {
     return s;
 }
 
+// Shown, interactable, and what a tap on its middle would reach: a key never presses a
+// button that an overlay (a tutorial's dimming, a panel) keeps from the finger.
 bool Pressable(const Button* b) {
-    return b && b->interactable && b->IsShown();
+    if (!b || !b->interactable || !b->IsShown())
+        return false;
+    for (UIElement* e = UI::HitTest(b->rect().center()); e; e = e->parent())
+        if (auto* handler = dynamic_cast<Button*>(e))
+            return handler == b;
+    return false;
 }
 
 bool Press(Button* b) {

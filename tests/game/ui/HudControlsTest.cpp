@@ -22,6 +22,12 @@ protected:
 TEST_F(HudControlsTest, EnterPressesPlayBetweenStages) {
     Play();
     ASSERT_TRUE(Active("btnPlay"));
+    // Under the tutorial's dimming a finger cannot reach play, and neither can a key.
+    ui().tut->SetActive(true);
+    EXPECT_FALSE(UIControls::PressPrimary());
+    harness->Frame();
+    EXPECT_EQ(fw::Inspect::ReadField("UIManager.stateCurrent"), 0);
+    ui().tut->SetActive(false);
     EXPECT_EQ(UIControls::PrimaryButton(), ui().btnPlay);
     ASSERT_TRUE(UIControls::PressPrimary());
     harness->Frame();
