@@ -93,4 +93,34 @@ TEST_F(HudControlsTest, PadBClosesTheTopmostPanelOnly) {
     EXPECT_FALSE(Active("settingPanel")) << "B never opens the settings";
 }
 
+TEST_F(HudControlsTest, EachPanelsPrimaryIsTheButtonThatGoesOn) {
+    Play();
+    struct Case {
+        const char* panel;
+        const char* primary; // null: Enter presses nothing over it
+    };
+    const Case cases[] = {
+        {"replayPanel", "btnReplay"},
+        {"CompleteTheme", "btnNextTheme"},
+        {"noticeShop", "btnClaimNotice"},
+        {"spinReward", "btnClaim"},
+        {"UnlockModeArenaPanel", "btnPlayModeArena"},
+        {"InventoryPanel", nullptr},
+        {"HelicoperPanel", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        fw::UIElement* panel = El(c.panel);
+        ASSERT_NE(panel, nullptr);
+        panel->SetActive(true);
+        if (c.primary)
+            El(c.primary)->SetActive(true);
+        EXPECT_EQ(UIControls::TopmostPanel(), panel);
+        fw::Button* primary = UIControls::PrimaryButton();
+        EXPECT_EQ(primary ? primary->name : std::string("none"), c.primary ? c.primary : "none");
+        panel->SetActive(false);
+    }
+    EXPECT_EQ(UIControls::PrimaryButton(), ui().btnPlay) << "with every panel shut, play again";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIControls.h"
 #include "game/ui/HudKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/progress/CompleteTheme.h"
@@ -104,6 +105,7 @@ void BuildCompleteTheme(Scene& scene, UIElement* spinReward, GameObject* owner, 
     hud::VideoMark(spin->btnClaim);
     spin->btnNoThanks = Btn(spinReward, "btnNoThanks", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 70.0f}, kCloseColor,
                             "No thanks", 34.0f, false);
+    UIControls::RegisterPanel(spinReward, spin->btnClaim, spin->btnNoThanks);
     link.links.emplace_back(spinReward, object);
 }
 
