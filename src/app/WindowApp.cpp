@@ -334,16 +334,11 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
         Uint64 uiBegin = SDL_GetPerformanceCounter();
         render::DrawCanvases(ui, renderer.font());
         input.DrawJoystick(ui);
+        input.DrawFocus(ui);
         frameStats.uiMs = Seconds(SDL_GetPerformanceCounter() - uiBegin) * 1000.0;
         // In the background the game stands still under a veil, so coming back
         // to it shows at once why nothing moves.
-        if (pause.paused()) {
-            ui.Rect(UIRect{{-2000.0f, -2000.0f}, {5080.0f, 5920.0f}}, {0.02f, 0.03f, 0.06f, 0.6f});
-            const float size = 96.0f;
-            glm::vec2 extent = renderer.font().Measure("Paused", size);
-            ui.Text(renderer.font(), "Paused", glm::vec2(540.0f, 900.0f) - extent * 0.5f, size,
-                    {1.0f, 1.0f, 1.0f, 1.0f});
-        }
+        pause.DrawVeil(ui, renderer.font());
         if (o.stats)
             frameStats.Draw(ui, renderer);
         renderer.RenderUI(ui, fb);
@@ -375,16 +370,9 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
                     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
 #endif
                 // A video on screen holds with the game, so none is earned in the background.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !harness && !pause.paused()) {
-                    pause.Lost();
-                    if (AdsController::instance)
-                        AdsController::instance->OnApplicationPause(true);
-                }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pause.paused()) {
-                    pause.Gained();
-                    if (AdsController::instance)
-                        AdsController::instance->OnApplicationPause(false);
-                }
+                // The benchmark plays on whatever the window's focus does.
+                if (!harness && pause.HandleEvent(e) && AdsController::instance)
+                    AdsController::instance->OnApplicationPause(pause.paused());
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UI::SetWindowSize(glm::vec2(window.Size()));
             }
@@ -393,8 +381,6 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
                 UI::TypeText(e.text.text);
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
                 UI::Backspace();
-            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
-                UI::Submit();
             input.HandleEvent(e, window.Size());
         }
         // The system's text entry (and a phone's on-screen keyboard) is up only while a field has the focus.

@@ -12,6 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIControls.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +176,98 @@ TEST_F(DeviceInputTest, LosingFocusHoldsMusicAndSoundsUntilTheFocusComesBack) {
     EXPECT_FALSE(Audio::allPaused());
     EXPECT_TRUE(device.IsPlaying(music));
     EXPECT_TRUE(device.IsPlaying(shot)) << "two seconds in the background do not use up a half-second sound";
+}
+
+namespace {
+
+SDL_Event KeyEvent(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event PadEvent(SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+} // namespace
+
+// The devices' presses through the window's events: a panel with "Yes" and "No" side by
+// side and a close button, over a play button on the field.
+TEST_F(DeviceInputTest, KeysAndPadWorkThePanelsThroughTheirButtons) {
+    Scene& scene = SceneManager::GetActiveScene();
+    auto* canvas = scene.CreateObject("HUD")->AddComponent<Canvas>();
+    auto place = [](UIElement* e, glm::vec2 at) {
+        e->anchorMin = e->anchorMax = e->pivot = glm::vec2(0.0f);
+        e->anchoredPosition = at;
+        e->sizeDelta = {200.0f, 100.0f};
+    };
+    auto* play = canvas->root().AddChild<Button>("Play");
+    place(play, {440.0f, 1600.0f});
+    auto* panel = canvas->root().AddChild<UIElement>("Panel");
+    panel->Stretch();
+    auto* yes = panel->AddChild<Button>("Yes");
+    auto* no = panel->AddChild<Button>("No");
+    auto* close = panel->AddChild<Button>("Close");
+    place(yes, {200.0f, 900.0f});
+    place(no, {680.0f, 900.0f});
+    place(close, {860.0f, 200.0f});
+    panel->SetActive(false);
+    int plays = 0, yeses = 0, nos = 0;
+    play->onClick.AddListener([&] { ++plays; });
+    yes->onClick.AddListener([&] { ++yeses; });
+    no->onClick.AddListener([&] { ++nos; });
+    close->onClick.AddListener([&] { panel->SetActive(false); });
+    UIControls::RegisterPanel(panel, yes, close);
+    UIControls::AddFieldPrimary(play);
+    UIControls::SetMenuButton(play);
+    Engine::Tick(Engine::kHeadlessFrame);
+    const glm::ivec2 window{540, 960};
+
+    in.HandleEvent(KeyEvent(SDLK_RETURN), window);
+    EXPECT_EQ(plays, 1) << "Enter presses play with no panel open";
+    SDL_Event held = KeyEvent(SDLK_SPACE);
+    held.key.repeat = 1;
+    in.HandleEvent(held, window);
+    EXPECT_EQ(plays, 1) << "a held key presses once";
+
+    panel->SetActive(true);
+    in.HandleEvent(KeyEvent(SDLK_SPACE), window);
+    EXPECT_EQ(yeses, 1) << "Space presses the panel's primary, not play beneath it";
+    EXPECT_EQ(plays, 1);
+
+    in.HandleEvent(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), window);
+    EXPECT_EQ(UIControls::Focused(), yes) << "the first step lands on the primary";
+    in.HandleEvent(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), window);
+    EXPECT_EQ(UIControls::Focused(), no);
+    render::UIDrawList ring;
+    in.DrawFocus(ring);
+    EXPECT_EQ(ring.quads().size(), 4u) << "the focus is drawn";
+    in.HandleEvent(PadEvent(SDL_CONTROLLER_BUTTON_A), window);
+    EXPECT_EQ(nos, 1);
+    EXPECT_EQ(yeses, 1);
+    EXPECT_FALSE(Input::PointerDown()) << "A on a focused button is no pointer press";
+
+    // Over the panel a flick of the stick steps the focus and walks no one.
+    in.SetStick({-1.0f, 0.0f});
+    in.Apply();
+    EXPECT_EQ(UIControls::Focused(), yes);
+    EXPECT_EQ(Input::Joystick(), glm::vec2(0.0f));
+    in.Apply();
+    EXPECT_EQ(UIControls::Focused(), yes) << "one flick, one step";
+
+    in.HandleEvent(PadEvent(SDL_CONTROLLER_BUTTON_B), window);
+    EXPECT_FALSE(panel->activeSelf()) << "B closes the panel";
+    in.Apply();
+    EXPECT_LT(Input::Horizontal(), -0.9f) << "with the panel gone the stick walks again";
+    in.SetStick({0.0f, 0.0f});
+
+    in.HandleEvent(KeyEvent(SDLK_ESCAPE), window);
+    EXPECT_EQ(plays, 2) << "Esc with no panel open presses the menu button";
+    in.PointerDown({100.0f, 100.0f});
+    EXPECT_EQ(UIControls::Focused(), nullptr) << "a touch drops the pad's focus";
 }

@@ -2,7 +2,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/UIDrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIControls.h"
 
 #include <SDL.h>
 
@@ -13,6 +15,7 @@ namespace fw::render {
 void DeviceInput::PointerDown(glm::vec2 reference) {
     pointer_ = reference;
     pointerDown_ = true;
+    UIControls::ClearFocus();
     // A press that lands on a button belongs to the interface, never to the joystick.
     if (reference.y >= joystickAreaTop && !UI::PointerTaken(reference)) {
         dragging_ = true;
@@ -54,11 +57,18 @@ void DeviceInput::Apply() {
         axes = Input::AxesFromDrag(origin_, pointer_, joystickRadius, joystickDeadZone);
     } else if (keys_ != glm::vec2(0.0f)) {
         axes = glm::normalize(keys_);
-    } else {
-        float len = glm::length(stick_);
-        if (len > stickDeadZone)
+    } else if (float len = glm::length(stick_); len > stickDeadZone) {
+        // Over an open panel the stick walks the focus, a flick a step, and leaves the character standing.
+        if (UIControls::TopmostPanel()) {
+            if (!stickFlicked_ && len > stickFlick)
+                UIControls::MoveFocus(glm::vec2(stick_.x, -stick_.y));
+            stickFlicked_ = stickFlicked_ || len > stickFlick;
+        } else {
             axes = stick_ / len * std::min(1.0f, (len - stickDeadZone) / (1.0f - stickDeadZone));
+        }
     }
+    if (glm::length(stick_) <= stickDeadZone)
+        stickFlicked_ = false;
     Input::SetJoystick(axes);
 }
 
@@ -68,6 +78,21 @@ void DeviceInput::DrawJoystick(UIDrawList& list) const {
     list.Disc(origin_, joystickRadius, glm::vec4(0.0f, 0.0f, 0.0f, 0.22f));
     list.Ring(origin_, joystickRadius, glm::vec4(1.0f, 1.0f, 1.0f, 0.55f));
     list.Disc(joystickKnob(), joystickRadius * 0.42f, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+}
+
+void DeviceInput::DrawFocus(UIDrawList& list) const {
+    Button* focused = UIControls::Focused();
+    if (!focused)
+        return;
+    // A frame round the button, a little outside it, so its own look stays as it is.
+    UIRect r = focused->rect();
+    const float gap = 8.0f, band = focusRingWidth;
+    glm::vec2 min = r.min - glm::vec2(gap + band), max = r.max() + glm::vec2(gap + band);
+    glm::vec2 size = max - min;
+    list.Rect({min, {size.x, band}}, focusRingColor);
+    list.Rect({{min.x, max.y - band}, {size.x, band}}, focusRingColor);
+    list.Rect({{min.x, min.y + band}, {band, size.y - 2.0f * band}}, focusRingColor);
+    list.Rect({{max.x - band, min.y + band}, {band, size.y - 2.0f * band}}, focusRingColor);
 }
 
 void DeviceInput::HandleEvent(const SDL_Event& e, glm::ivec2 windowSize) {
@@ -125,9 +150,72 @@ void DeviceInput::HandleEvent(const SDL_Event& e, glm::ivec2 windowSize) {
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
+        PadButtonDown(e.cbutton.button);
+        break;
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-            SetButtonA(e.type == SDL_CONTROLLERBUTTONDOWN);
+            SetButtonA(false);
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat)
+            KeyDown(e.key.keysym.sym);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceInput::KeyDown(int key) {
+    bool editing = UI::FocusedField() != nullptr;
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // Enter ends an edit first; only a later one presses a button.
+        if (editing)
+            UI::Submit();
+        else
+            UIControls::PressPrimary();
+        break;
+    case SDLK_SPACE:
+        // While a field has the focus a space is text.
+        if (!editing)
+            UIControls::PressPrimary();
+        break;
+    case SDLK_ESCAPE:
+        if (editing)
+            UI::Submit();
+        else
+            UIControls::Back();
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceInput::PadButtonDown(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        // With nothing to press, A stays a press at the pointer, for a pad beside a mouse.
+        if (!UIControls::PressFocused())
+            SetButtonA(true);
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+        UIControls::ClosePanel();
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        UIControls::OpenMenu();
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        UIControls::MoveFocus({0.0f, -1.0f});
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        UIControls::MoveFocus({0.0f, 1.0f});
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        UIControls::MoveFocus({-1.0f, 0.0f});
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        UIControls::MoveFocus({1.0f, 0.0f});
         break;
     default:
         break;

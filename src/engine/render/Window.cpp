@@ -2,6 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
+#include "engine/render/UIDrawList.h"
 
 #include <SDL.h>
 
@@ -113,6 +115,30 @@ void FocusPause::Gained() {
     paused_ = false;
     Time::timeScale = kept_;
     Audio::ResumeAll();
+}
+
+bool FocusPause::HandleEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT)
+        return false;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
+        Lost();
+        return true;
+    }
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
+        Gained();
+        return true;
+    }
+    return false;
+}
+
+void FocusPause::DrawVeil(UIDrawList& list, const Font& font) const {
+    if (!paused_)
+        return;
+    // Past the reference space on every side, so the letterbox bars darken too.
+    list.Rect(UIRect{{-2000.0f, -2000.0f}, {5080.0f, 5920.0f}}, {0.02f, 0.03f, 0.06f, 0.6f});
+    const float size = 96.0f;
+    glm::vec2 extent = font.Measure("Paused", size);
+    list.Text(font, "Paused", glm::vec2(540.0f, 900.0f) - extent * 0.5f, size, {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 } // namespace fw::render

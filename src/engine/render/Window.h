@@ -5,8 +5,12 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace fw::render {
+
+class Font;
+class UIDrawList;
 
 struct WindowOptions {
     glm::ivec2 size{540, 960}; // portrait, a phone's shape at half its pixels
@@ -63,6 +67,11 @@ public:
     void Lost();
     void Gained();
     bool paused() const { return paused_; }
+    // A window event: focus lost pauses, focus back resumes. Returns whether that changed the pause.
+    bool HandleEvent(const SDL_Event& event);
+    // While paused: a veil over the frozen game with "Paused" on it, so coming back to
+    // the window shows at once why nothing moves. Nothing otherwise.
+    void DrawVeil(UIDrawList& list, const Font& font) const;
 
 private:
     bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "engine/tween/Ease.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -133,6 +134,12 @@ std::string_view EaseName(Ease ease) {
         "InBounce",   "OutBounce",  "InOutBounce"};
     int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? names[i] : "Unknown";
+}
+
+float EaseToward(float current, float target, float rate, float dt, float snap) {
+    float share = std::clamp(rate * dt, 0.0f, 1.0f);
+    float next = current + (target - current) * share;
+    return std::fabs(target - next) <= snap ? target : next;
 }
 
 } // namespace fw

@@ -45,4 +45,9 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 float Evaluate(Ease ease, float t);
 std::string_view EaseName(Ease ease);
 
+// One frame of following a value that jumps: `current` covers the share `rate * dt` of
+// its gap to `target` (all of it when that is one or more), quickly at first and gently
+// at the end, and lands on the target once within `snap` of it.
+float EaseToward(float current, float target, float rate, float dt, float snap = 0.002f);
+
 } // namespace fw

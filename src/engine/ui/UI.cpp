@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIControls.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -207,6 +208,7 @@ void UI::Reset() {
     s.ortho = OrthoFromAbove{};
     s.focused.Reset();
     s.graveyard.clear();
+    UIControls::Reset();
 }
 
 void UI::SetWindowSize(glm::vec2 windowPixels) {

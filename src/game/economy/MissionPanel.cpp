@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIControls.h"
 #include "game/economy/DailyRewardPiece.h"
 #include "game/economy/MissionPiece.h"
 #include "game/economy/MissionUIManager.h"
@@ -190,7 +191,8 @@ MissionUIManager* BuildMissionPanel(Scene& scene, UIManager& hud) {
     m->notiIconDailyMission = Badge(m->btnDailyMission, "notiIconDailyMission");
     m->notiIconAchievement = Badge(m->btnAchievement, "notiIconAchievement");
     m->btnCloseMission =
-        Btn(box, "btnCloseMission", {1.0f, 0.0f}, {-20.0f, 10.0f}, {90.0f, 90.0f}, kCloseColor, "X", 44.0f);
+        hud::CloseBtn(box, "btnCloseMission", {1.0f, 0.0f}, {-20.0f, 10.0f}, 90.0f);
+    UIControls::RegisterPanel(panel, nullptr, m->btnCloseMission);
     if (hud.btnMission)
         m->notiIconMission = Badge(hud.btnMission, "notiIconMission");
 

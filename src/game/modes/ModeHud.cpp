@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIControls.h"
 #include "game/modes/Arena.h"
 #include "game/modes/SurvivalUI.h"
 #include "game/ui/HudKit.h"
@@ -37,7 +38,9 @@ void BuildTop(UIElement* root, ShadowText*& coins, ShadowText*& gems, ModeSettin
     coins = Counter(top, "coinBar", "coinIcon", "coin", "CoinCountText", {40.0f, 10.0f}, 330.0f);
     gems = Counter(top, "gemBar", "gemIcon", "gem", "gemCountText", {390.0f, 10.0f}, 280.0f);
     settings.btnSetting =
-        Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "Settings", 22.0f);
+        Btn(top, "btnSetting", {1.0f, 0.0f}, {-40.0f, 10.0f}, {110.0f, 110.0f}, kOffColor, "");
+    Icon(settings.btnSetting, "iconSetting", 76.0f);
+    UIControls::SetMenuButton(settings.btnSetting);
 }
 
 void BuildSettings(Scene& scene, GameObject* owner, UIElement* root, ModeSettings& s) {
@@ -51,6 +54,7 @@ void BuildSettings(Scene& scene, GameObject* owner, UIElement* root, ModeSetting
     s.btnCloseSetting =
         Btn(box, "btnCloseSetting", {0.5f, 1.0f}, {0.0f, -50.0f}, {420.0f, 130.0f}, kSideColor, "Close", 56.0f);
     scene.CreateObject("settingPanelEffect", owner)->AddComponent<ButtonEffect>()->element = panel;
+    UIControls::RegisterPanel(panel, nullptr, s.btnCloseSetting);
 }
 
 // The summary: three counted rows, the reward multiplier's place and the way out.
@@ -101,6 +105,8 @@ UISurvivalManager* BuildSurvivalHud(Scene& scene) {
 
     Image* panel = Overlay(root, "upgradePanel");
     ui->upgradePanel = panel;
+    // The choice is the player's: no key picks one, and none closes the panel without one.
+    UIControls::RegisterPanel(panel, nullptr, nullptr);
     Image* box = Box(panel, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1100.0f}, kPanelColor);
     TextAt(box, "Title", "Choose an upgrade", 64.0f, {0.5f, 0.0f}, {0.0f, 40.0f}, {880.0f, 100.0f});
     for (int i = 0; i < 3; ++i) {
@@ -125,7 +131,8 @@ UISurvivalManager* BuildSurvivalHud(Scene& scene) {
         choice->txtStatUpgrade =
             TextAt(button, "txtStatUpgrade" + n, "", 72.0f, {1.0f, 0.5f}, {-40.0f, 0.0f}, {160.0f, 120.0f});
         if (i == 0)
-            TextAt(button, "videoUpgrade", "VIDEO", 32.0f, {1.0f, 0.0f}, {-20.0f, 10.0f}, {160.0f, 50.0f});
+            IconAt(TextAt(button, "videoUpgrade", "VIDEO", 32.0f, {1.0f, 0.0f}, {-20.0f, 10.0f}, {160.0f, 50.0f}),
+                   "iconVideo", 44.0f, {0.0f, 0.5f}, {-30.0f, 0.0f});
         ui->listButtonUpgrade.push_back(choice);
     }
 
@@ -134,8 +141,10 @@ UISurvivalManager* BuildSurvivalHud(Scene& scene) {
     ui->completePanel = summary->parent();
     ui->btnReturn =
         Btn(summary, "btnReturn", {0.5f, 1.0f}, {0.0f, -60.0f}, {480.0f, 160.0f}, kPlayColor, "RETURN", 56.0f);
+    UIControls::RegisterPanel(ui->completePanel, ui->btnReturn, nullptr);
     BuildSettings(scene, managerObject, root, ui->settings);
     ui->helicopter = BuildHelicopter(root);
+    UIControls::RegisterPanel(ui->helicopter, nullptr, nullptr);
     return ui;
 }
 
@@ -161,8 +170,10 @@ UIArenaManager* BuildArenaHud(Scene& scene) {
     ui->completePanel = summary->parent();
     ui->btnContinue =
         Btn(summary, "btnContinue", {0.5f, 1.0f}, {0.0f, -60.0f}, {480.0f, 160.0f}, kPlayColor, "CONTINUE", 56.0f);
+    UIControls::RegisterPanel(ui->completePanel, ui->btnContinue, nullptr);
     BuildSettings(scene, managerObject, root, ui->settings);
     ui->helicopter = BuildHelicopter(root);
+    UIControls::RegisterPanel(ui->helicopter, nullptr, nullptr);
     return ui;
 }
 

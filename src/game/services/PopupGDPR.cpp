@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIControls.h"
 #include "game/services/AdsController.h"
 #include "game/services/Settings.h"
 
@@ -48,6 +49,8 @@ void PopupGDPR::Awake() {
     text->text = "May our sponsors use data about this device to choose the videos you are offered?";
     btnNoAgree = AddButton(*box, "btnNoAgree", "No", -200.0f, {0.6f, 0.6f, 0.65f, 1.0f});
     btnAgree = AddButton(*box, "btnAgree", "Agree", 200.0f, {0.2f, 0.6f, 0.3f, 1.0f});
+    // Enter agrees; the answer is the player's, so no key closes the popup without one.
+    UIControls::RegisterPanel(panel, btnAgree, nullptr);
 }
 
 void PopupGDPR::SetUp() {

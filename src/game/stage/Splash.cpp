@@ -1,9 +1,17 @@
 #include "game/stage/Splash.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 
 namespace fw {
+namespace {
+
+// Shares of the gap per second: the bar covers most of a jump in about a second.
+constexpr float kBarGlideRate = 3.0f;
+
+} // namespace
 
 void Splash::Start() {
     if (!targetScence.empty()) LoadTarget(targetScence);
@@ -19,7 +27,9 @@ void Splash::LoadTarget(const std::string& scene) {
 
 Routine Splash::ProgressCor() {
     while (!operation_->isDone) {
-        if (progressBar) progressBar->SetFillAmount(operation_->progress);
+        // The load's progress goes up in steps and holds short of the end; the bar glides after it.
+        if (progressBar)
+            progressBar->SetFillAmount(EaseToward(progressBar->fillAmount(), operation_->progress, kBarGlideRate, Time::unscaledDeltaTime));
         co_await NextFrame{};
     }
 }

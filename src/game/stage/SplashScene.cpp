@@ -2,10 +2,17 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "game/data/Config.h"
 
 namespace fw {
+namespace {
+
+// Shares of the gap per second: the bar covers most of a jump in about a second.
+constexpr float kBarGlideRate = 3.0f;
+
+} // namespace
 
 void SplashScene::Awake() {
     inspect_.Field("SplashScene.count", [this] { return count; });
@@ -23,7 +30,9 @@ Routine SplashScene::LoadAsyncCor() {
     operation_->allowSceneActivation = false;
     if (LoadingBar) LoadingBar->SetFillAmount(0.0f);
     while (!operation_->isDone) {
-        if (LoadingBar) LoadingBar->SetFillAmount(operation_->progress);
+        // The load's progress goes up in steps and holds short of the end; the bar glides after it.
+        if (LoadingBar)
+            LoadingBar->SetFillAmount(EaseToward(LoadingBar->fillAmount(), operation_->progress, kBarGlideRate, Time::unscaledDeltaTime));
         co_await NextFrame{};
     }
 }

@@ -3,13 +3,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "game/data/Variable.h"
 #include "game/services/BtnAds.h"
+#include "game/ui/HudControls.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/indicators/ButtonEffect.h"
 #include "game/ui/indicators/ShadowText.h"
@@ -94,6 +97,7 @@ void BuildBottom(UIManager& ui, UIElement* root) {
     ui.btnPlayImage->SetColor(kPlayColor);
     ui.btnPlayImage->raycastTarget = false;
     Label(ui.btnPlay, "Text", "PLAY", 80.0f);
+    IconAt(ui.btnPlay, "iconPlay", 84.0f, {0.5f, 0.5f}, {-165.0f, 0.0f});
     Image* boss = ui.btnPlay->AddChild<Image>("btnPlayBoss");
     boss->Stretch();
     boss->SetColor(kBossColor);
@@ -127,12 +131,14 @@ UIManager::LevelColumn Column(UIElement* panel, const std::string& x, const std:
     UIManager::LevelColumn c;
     UIElement* col = Group(panel, "column" + x, {0.0f, 0.0f}, {left, 110.0f}, {440.0f, 390.0f});
     TextAt(col, "caption" + x, caption, 46.0f, {0.5f, 0.0f}, {0.0f, 0.0f}, {420.0f, 70.0f});
+    if (x == "Health")
+        IconAt(col, "iconHeart", 56.0f, {0.5f, 0.0f}, {-125.0f, 7.0f}, {0.95f, 0.3f, 0.35f, 1.0f});
     c.textLevel = TextAt(col, "textLevel" + x, "Level 1", 44.0f, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 70.0f});
     c.btnUpgrade = Btn(col, "btnUpgrade" + x, {0.5f, 0.0f}, {0.0f, 160.0f}, {380.0f, 130.0f}, kPlayColor, "");
     c.textPrice = TextAt(c.btnUpgrade, "textPrice" + x, "", 48.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 110.0f});
     c.badge = Box(c.btnUpgrade, badge, {1.0f, 0.0f}, {20.0f, -20.0f}, {90.0f, 60.0f}, kAdsColor, false);
     c.badge->raycastTarget = false;
-    Label(c.badge, "Text", "AD", 30.0f);
+    Icon(c.badge, "iconVideo", 48.0f);
     c.max = Box(col, "max" + x, {0.5f, 0.0f}, {0.0f, 160.0f}, {380.0f, 130.0f}, kMaxColor, false);
     Label(c.max, "Text", "MAX", 56.0f);
     return c;
@@ -170,7 +176,7 @@ void BuildSpotPanels(UIManager& ui, UIElement* root) {
     Image* towerBadge =
         Box(ui.btnUpgradeTower, "adsUpgradeTower", {1.0f, 0.0f}, {20.0f, -20.0f}, {90.0f, 60.0f}, kAdsColor, false);
     towerBadge->raycastTarget = false;
-    Label(towerBadge, "Text", "AD", 30.0f);
+    Icon(towerBadge, "iconVideo", 48.0f);
     ui.adsUpgradeTower = towerBadge;
     Image* towerMax =
         Box(tower, "bgMaxLevelUpgradeTower", {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 150.0f}, kMaxColor, false);
@@ -200,7 +206,7 @@ void BuildWorldPanels(UIManager& ui, UIElement* root) {
     Label(ui.bgNotEnoughBuildCastle, "Text", "Not enough coins", 36.0f);
     ui.btnAdsBuildCastle =
         Drawn(Box(castle, "btnAdsBuildCastle", {1.0f, 1.0f}, {-20.0f, -40.0f}, {100.0f, 80.0f}, kAdsColor, false));
-    Label(ui.btnAdsBuildCastle, "Text", "AD", 36.0f);
+    Icon(ui.btnAdsBuildCastle, "iconVideo", 60.0f);
 
     Image* trap = Drawn(Box(root, "buildTrapPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, size, kPanelColor, false));
     ui.buildTrapPanel = trap;
@@ -229,12 +235,14 @@ void BuildWorldPanels(UIManager& ui, UIElement* root) {
         TextAt(gun, "textFireRateUnlock", "", 40.0f, {1.0f, 0.0f}, {-30.0f, 140.0f}, {260.0f, 50.0f});
     ui.btnUnlock = Drawn(Btn(gun, "btnUnlock", {0.5f, 1.0f}, {-120.0f, -30.0f}, {280.0f, 150.0f}, kPlayColor, ""));
     ui.unlockPrice = TextAt(ui.btnUnlock, "unlockPrice", "", 48.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 130.0f});
+    IconAt(ui.btnUnlock, "iconLock", 56.0f, {0.0f, 0.0f}, {-14.0f, -14.0f});
     ui.bgNotEnoughUnlockGun =
         Drawn(Box(gun, "bgNotEnoughUnlockGun", {0.5f, 0.0f}, {0.0f, 200.0f}, {560.0f, 50.0f}, kShortColor, false));
     Label(ui.bgNotEnoughUnlockGun, "Text", "Not enough gems", 32.0f);
     ui.buttonAdsUnlockGun =
         Drawn(Box(gun, "buttonAdsUnlockGun", {0.5f, 1.0f}, {160.0f, -30.0f}, {220.0f, 150.0f}, kAdsColor, false));
     Label(ui.buttonAdsUnlockGun, "Text", "Try (video)", 36.0f);
+    VideoMark(ui.buttonAdsUnlockGun);
 }
 
 // Panels whose contents come with later Parts: real, empty and inactive.
@@ -254,7 +262,7 @@ void BuildInventory(UIManager& ui, UIElement* root) {
     ui.InventoryPanel = panel;
     TextAt(panel, "Title", "Inventory", 64.0f, {0.5f, 0.0f}, {0.0f, 60.0f}, {700.0f, 100.0f});
     ui.btnHideInvetory =
-        Btn(panel, "btnHideInvetory", {1.0f, 0.0f}, {-40.0f, 60.0f}, {100.0f, 100.0f}, kCloseColor, "X", 48.0f);
+        CloseBtn(panel, "btnHideInvetory", {1.0f, 0.0f}, {-40.0f, 60.0f}, 100.0f);
     const glm::vec2 tab{300.0f, 110.0f};
     ui.btnGunIn = Btn(panel, "btnGunIn", {0.5f, 0.0f}, {-320.0f, 200.0f}, tab, kSideColor, "Weapons");
     ui.btnSkinIn = Btn(panel, "btnSkinIn", {0.5f, 0.0f}, {0.0f, 200.0f}, tab, kSideColor, "Skins");
@@ -268,7 +276,7 @@ Image* ModePanel(UIElement* root, const std::string& name, const std::string& ti
     TextAt(box, "Title", title, 64.0f, {0.5f, 0.0f}, {0.0f, 50.0f}, {760.0f, 100.0f});
     TextAt(box, "About", about, 42.0f, {0.5f, 0.0f}, {0.0f, 190.0f}, {760.0f, 160.0f});
     play = Btn(box, playName, {0.5f, 1.0f}, {0.0f, -60.0f}, {420.0f, 160.0f}, kPlayColor, "PLAY", 64.0f);
-    close = Btn(box, closeName, {1.0f, 0.0f}, {-20.0f, 20.0f}, {90.0f, 90.0f}, kCloseColor, "X", 44.0f);
+    close = CloseBtn(box, closeName, {1.0f, 0.0f}, {-20.0f, 20.0f}, 90.0f);
     return panel;
 }
 
@@ -301,6 +309,8 @@ void BuildReplay(UIManager& ui, UIElement* root) {
     ui.btnRevive =
         Btn(box, "btnRevive", {0.5f, 1.0f}, {0.0f, -250.0f}, {520.0f, 150.0f}, kAdsColor, "Revive (video)", 52.0f);
     ui.btnReplay = Btn(box, "btnReplay", {0.5f, 1.0f}, {0.0f, -60.0f}, {520.0f, 150.0f}, kPlayColor, "Replay", 56.0f);
+    IconAt(ui.btnReplay, "iconReplay", 80.0f, {0.5f, 0.5f}, {-175.0f, 0.0f});
+    VideoMark(ui.btnRevive);
 }
 
 void BuildSettings(UIManager& ui, UIElement* root) {
@@ -321,11 +331,13 @@ void BuildNotices(UIManager& ui, UIElement* root) {
                                      ui.NoticeNotEnoughText, ui.btnHideNoticeNotEnoughPanel, 380.0f);
     ui.btnAdsNotice = Btn(ui.NoticeNotEnoughPanel, "btnAdsNotice", {0.5f, 1.0f}, {0.0f, -40.0f}, {460.0f, 130.0f},
                           kAdsColor, "Watch video", 48.0f, false);
+    VideoMark(ui.btnAdsNotice);
     ui.notiPanel = Notice(root, "notiPanel", "notiText", "btnHideNotiPanel", ui.notiText, ui.btnHideNotiPanel, 240.0f);
     ui.noticeShop = Notice(root, "noticeShop", "textNoticeShop", "btnHideNoticeShop", ui.textNoticeShop,
                            ui.btnHideNoticeShop, 380.0f);
     ui.btnClaimNotice = Btn(ui.noticeShop, "btnClaimNotice", {0.5f, 1.0f}, {0.0f, -40.0f}, {460.0f, 130.0f}, kAdsColor,
                             "Claim (video)", 48.0f, false);
+    VideoMark(ui.btnClaimNotice);
 }
 
 } // namespace
@@ -380,6 +392,8 @@ UIManager* BuildGamePlayHud(Scene& scene) {
     ui->HelicoperPanel = helicopter;
     BuildShop(scene, *ui);
     BuildProgress(scene, *ui);
+    RegisterHudControls(*ui);
+    ApplyPalette(*root, PaletteFor(PlayerPrefs::GetInt(Variable::ThemeCurrent, 1)));
     return ui;
 }
 

@@ -132,6 +132,43 @@ inline Image* Icon(UIElement* parent, const std::string& sprite, float size, glm
     return icon;
 }
 
+// An icon at one point of its parent (`anchor` is anchor and pivot, as in Put).
+inline Image* IconAt(UIElement* parent, const std::string& sprite, float size, glm::vec2 anchor, glm::vec2 pos,
+                     glm::vec4 color = glm::vec4(1.0f)) {
+    Image* icon = Icon(parent, sprite, size, color);
+    icon->anchorMin = icon->anchorMax = icon->pivot = anchor;
+    icon->anchoredPosition = pos;
+    return icon;
+}
+
+// What marks a button that plays a rewarded video: the video icon over its top left
+// corner, where it covers none of the caption.
+inline Image* VideoMark(UIElement* button) {
+    return IconAt(button, "iconVideo", 60.0f, {0.0f, 0.0f}, {-16.0f, -16.0f});
+}
+
+// A close button: the cross on the red plate.
+inline Button* CloseBtn(UIElement* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, float size) {
+    Button* button = Btn(parent, name, anchor, pos, {size, size}, kCloseColor, "");
+    Icon(button, "iconClose", size * 0.6f);
+    return button;
+}
+
+// Gives a built HUD its world's colours: every plate laid in the kit's panel or bar colour,
+// and the side buttons' discs in the kit's side colour, take the palette's.
+inline void ApplyPalette(UIElement& e, const WorldPalette& palette) {
+    if (auto* image = dynamic_cast<Image*>(&e)) {
+        if (image->color() == kPanelColor)
+            image->SetColor(palette.panel);
+        else if (image->color() == kBarColor)
+            image->SetColor(palette.bar);
+        else if (image->color() == kSideColor && e.name == "Disc")
+            image->SetColor(palette.accent);
+    }
+    for (auto& child : e.children())
+        ApplyPalette(*child, palette);
+}
+
 // A counter at the top: a bar with the currency's icon and its shadowed number.
 inline ShadowText* Counter(UIElement* parent, const char* bar, const char* icon, const char* sprite, const char* textName,
                     glm::vec2 pos, float width) {
@@ -181,7 +218,7 @@ inline Image* Notice(UIElement* root, const std::string& name, const std::string
     Image* panel = Box(root, name, {0.5f, 0.5f}, {0.0f, -120.0f}, {780.0f, height}, kPanelColor, false);
     // Clear of the close button in the top right corner.
     text = TextAt(panel, textName, "", 50.0f, {0.5f, 0.0f}, {-40.0f, 40.0f}, {620.0f, 140.0f});
-    close = Btn(panel, closeName, {1.0f, 0.0f}, {-16.0f, 16.0f}, {70.0f, 70.0f}, kCloseColor, "X", 40.0f);
+    close = CloseBtn(panel, closeName, {1.0f, 0.0f}, {-16.0f, 16.0f}, 70.0f);
     return panel;
 }
 

@@ -78,4 +78,29 @@ TEST(TweenEase, OutMirrorsInAndInOutIsSymmetric) {
     }
 }
 
+TEST(TweenEase, EaseTowardFollowsAJumpGentlyAndLandsOnIt) {
+    struct Case {
+        float current, target, rate, dt, expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0.9f, 3.0f, 0.1f, 0.27f},   // three tenths of the gap in a tenth of a second
+        {0.8f, 0.4f, 3.0f, 0.1f, 0.68f},   // downwards alike
+        {0.0f, 0.9f, 3.0f, 1.0f, 0.9f},    // a long frame covers the whole gap, no overshoot
+        {0.899f, 0.9f, 3.0f, 0.01f, 0.9f}, // within the snap it arrives
+        {0.3f, 0.9f, 3.0f, 0.0f, 0.3f},    // a paused frame moves nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(EaseToward(c.current, c.target, c.rate, c.dt), c.expected, kTol) << c.current << " to " << c.target;
+    float bar = 0.0f;
+    int frames = 0;
+    for (; bar != 0.9f && frames < 600; ++frames) {
+        float next = EaseToward(bar, 0.9f, 3.0f, 1.0f / 60.0f);
+        ASSERT_GT(next, bar);
+        ASSERT_LE(next - bar, 0.9f * 0.05f + kTol) << "no frame jumps";
+        bar = next;
+    }
+    EXPECT_EQ(bar, 0.9f) << "it lands exactly";
+    EXPECT_GT(frames, 60) << "the glide is seen";
+}
+
 } // namespace

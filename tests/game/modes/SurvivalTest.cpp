@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/ui/UIControls.h"
 #include "game/ui/indicators/ItemIndicatorsUI.h"
 
 using namespace fw;
@@ -267,6 +268,30 @@ TEST_F(SurvivalTest, DeathShowsTheSummaryCountsUpTheRunAndTheReturnGoesBackThrou
     harness->Frames(120);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
     EXPECT_EQ(PlayerPrefs::GetInt(Variable::ModePlaying, 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The mode's HUD works by keys too: Esc opens its settings and closes them; over the
+// upgrade choice no key picks for the player.
+TEST_F(SurvivalTest, KeysOpenTheModesSettingsAndLeaveTheUpgradeChoiceToThePlayer) {
+    SetSurvivalRows({SurvivalRow(1, 0, 2), SurvivalRow(2, 0, 2)});
+    Play("ModeSurvivor");
+    ASSERT_TRUE(fw::UIControls::Back());
+    harness->RunSeconds(0.5);
+    EXPECT_TRUE(Active("settingPanel"));
+    ASSERT_TRUE(fw::UIControls::Back());
+    harness->Frame();
+    EXPECT_FALSE(Active("settingPanel"));
+    ASSERT_TRUE(WaitAlive(2));
+    ClearWave();
+    EXPECT_EQ(fw::UIControls::TopmostPanel(), ui().upgradePanel);
+    EXPECT_FALSE(fw::UIControls::PressPrimary());
+    EXPECT_FALSE(fw::UIControls::Back());
+    harness->Frame();
+    EXPECT_TRUE(Active("upgradePanel")) << "the choice waits for the player";
 }
 
 } // namespace

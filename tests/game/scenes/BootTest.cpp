@@ -86,7 +86,17 @@ TEST_F(BootFlowTest, TheSplashBarShowsTheBackgroundLoadWhileTheAdsStartUp) {
     ASSERT_TRUE(harness->Load("Boot"));
     fw::Image* bar = FindImage("LoadingBar");
     ASSERT_NE(bar, nullptr);
-    harness->RunSeconds(3.0);
+    // The load steps up to 0.9 in a few frames and holds; the bar glides after it rather than jumping.
+    float last = bar->fillAmount();
+    for (int frame = 0; frame < 180; ++frame) {
+        harness->Frame();
+        ASSERT_GE(bar->fillAmount(), last);
+        ASSERT_LE(bar->fillAmount() - last, 0.1f) << "frame " << frame;
+        if (frame == 5) {
+            EXPECT_LT(bar->fillAmount(), 0.5f) << "still on its way a tenth of a second in";
+        }
+        last = bar->fillAmount();
+    }
     EXPECT_EQ(Active(), "Boot");
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.9f);
     fw::Config::FIRST_LOAD_ADS_DONE = true;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIControls.h"
 #include "game/ui/HudKit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/progress/CompleteTheme.h"
@@ -101,8 +102,10 @@ void BuildCompleteTheme(Scene& scene, UIElement* spinReward, GameObject* owner, 
     spin->slide = Box(spinReward, "slide", {0.5f, 0.0f}, {0.0f, 540.0f}, {600.0f, 16.0f}, kAdsColor);
     spin->btnClaim = Btn(spinReward, "btnClaim", {0.5f, 1.0f}, {0.0f, -90.0f}, {460.0f, 120.0f}, kAdsColor,
                          "Claim (video)", 48.0f);
+    hud::VideoMark(spin->btnClaim);
     spin->btnNoThanks = Btn(spinReward, "btnNoThanks", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 70.0f}, kCloseColor,
                             "No thanks", 34.0f, false);
+    UIControls::RegisterPanel(spinReward, spin->btnClaim, spin->btnNoThanks);
     link.links.emplace_back(spinReward, object);
 }
 
@@ -124,6 +127,7 @@ void BuildProgress(Scene& scene, UIManager& ui) {
         offer->textPrice = hud::TextAt(panel, "rewardRandomText", "", 44.0f, {1.0f, 0.0f}, {-14.0f, 14.0f}, {170.0f, 60.0f});
         offer->btn = Btn(panel, "btnRewardRandom", {0.5f, 1.0f}, {0.0f, -12.0f}, {230.0f, 80.0f}, kAdsColor,
                          "Get (video)", 32.0f);
+        hud::VideoMark(offer->btn);
         link->links.emplace_back(panel, object);
     }
 }

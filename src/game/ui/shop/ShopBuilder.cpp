@@ -133,6 +133,7 @@ ShopSlotViews Slot(UIElement* grid, int i) {
     v.priceText = Words(v.pricePanel, "priceText" + n, "", 32.0f, {1.0f, 0.5f}, {-6.0f, 0.0f}, {144.0f, 50.0f});
     v.AdsPanel = Box(v.itemBtn, "AdsPanel" + n, {0.5f, 1.0f}, {0.0f, -52.0f}, {200.0f, 50.0f}, kAdsColor, false);
     Words(v.AdsPanel, "Text", "Video", 30.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 50.0f});
+    hud::IconAt(v.AdsPanel, "iconVideo", 40.0f, {0.0f, 0.5f}, {8.0f, 0.0f});
     for (UIElement* e : std::initializer_list<UIElement*>{v.selectItem, v.itemIcon, v.nameItem, v.LockPanel, v.Lock,
                                                           v.pricePanel, v.AdsPanel})
         if (auto* image = dynamic_cast<Image*>(e))
@@ -153,6 +154,7 @@ void BuildTryGun(Scene& scene, UIManager& ui, GameObject* owner, const std::vect
     offer->iconGun->raycastTarget = false;
     offer->slideImg = Box(panel, "slideImg", {0.5f, 0.0f}, {0.0f, 200.0f}, {260.0f, 20.0f}, kHighlight);
     offer->btnTry = Btn(panel, "btnTry", {0.5f, 1.0f}, {0.0f, -10.0f}, {260.0f, 80.0f}, kAdsColor, "Try (video)", 34.0f);
+    hud::VideoMark(offer->btnTry);
     link.links.emplace_back(panel, object);
 }
 
