@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace fw;
 
@@ -83,7 +84,8 @@ TEST_F(NotificationTest, ALaterStartReplacesTheSchedule) {
 }
 
 TEST_F(NotificationTest, TheAdsFacadeStartsTheRemindersAndTheListCommandPrintsThem) {
-    const auto dir = std::filesystem::temp_directory_path() / "fw_notifications_list";
+    // A folder of this process alone: other runs of the suite may be listing at the same time.
+    const auto dir = std::filesystem::temp_directory_path() / ("fw_notifications_list_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "save.db").string();
     ASSERT_TRUE(PlayerPrefs::Open(path));
