@@ -79,10 +79,13 @@ TEST_F(RenderTest, TheSideButtonsIconsDrawTheirShapes) {
                           {"iconFixAll", {-0.2f, 0.2f}, {0.63f, -0.63f}}}; // the handle; the jaw
     auto* canvas = scene().CreateObject("UI")->AddComponent<Canvas>();
     const float side = 200.0f;
+    auto corner = [](size_t i) {
+        return glm::vec2(100.0f + 300.0f * static_cast<float>(i % 3), 100.0f + 300.0f * static_cast<float>(i / 3));
+    };
     for (size_t i = 0; i < std::size(cases); ++i) {
         auto* image = canvas->root().AddChild<Image>(cases[i].sprite);
         image->anchorMin = image->anchorMax = image->pivot = glm::vec2(0.0f);
-        image->anchoredPosition = {100.0f + 300.0f * static_cast<float>(i % 3), 100.0f + 300.0f * static_cast<float>(i / 3)};
+        image->anchoredPosition = corner(i);
         image->sizeDelta = {side, side};
         image->sprite = cases[i].sprite;
     }
@@ -95,7 +98,7 @@ TEST_F(RenderTest, TheSideButtonsIconsDrawTheirShapes) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.sprite);
-        const glm::vec2 topLeft{100.0f + 300.0f * static_cast<float>(i % 3), 100.0f + 300.0f * static_cast<float>(i / 3)};
+        const glm::vec2 topLeft = corner(i);
         auto at = [&](glm::vec2 l) {
             glm::vec2 ref = topLeft + (l + 1.0f) * 0.5f * side;
             return Pixel(px, {static_cast<int>(ref.x / 2.0f), static_cast<int>(ref.y / 2.0f)});

@@ -298,7 +298,8 @@ float icon(int kind, vec2 l) {
     }
     if (kind == 21) { // check-list: a board with a tick and a line cut from it
         float board = box(l, vec2(0.6, 0.82)) - 0.1;
-        float tick = min(segment(l, vec2(-0.36, -0.12), vec2(-0.1, 0.14)), segment(l, vec2(-0.1, 0.14), vec2(0.36, -0.42)));
+        float tick = min(segment(l, vec2(-0.36, -0.12), vec2(-0.1, 0.14)),
+                         segment(l, vec2(-0.1, 0.14), vec2(0.36, -0.42)));
         float line = segment(l, vec2(-0.36, 0.5), vec2(0.36, 0.5));
         return max(board, 0.1 - min(tick, line));
     }
