@@ -60,3 +60,58 @@ TEST_F(RenderTest, ShapesSweepsAndScrollClipsShowOnScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// The side buttons' pictures: each a shape of its own, with a part inside it white and a
+// part of its square left clear, and neither an empty square nor a filled one.
+TEST_F(RenderTest, TheSideButtonsIconsDrawTheirShapes) {
+    struct Case {
+        const char* sprite;
+        glm::vec2 inside;  // in the icon's square, -1 to 1 with y down
+        glm::vec2 outside; // a gap or a hole of the shape
+    };
+    const Case cases[] = {{"iconAlly", {0.0f, -0.38f}, {0.0f, 0.12f}},     // the head; the neck's gap
+                          {"iconSurvival", {0.0f, 0.0f}, {0.65f, 0.75f}},  // the shield; beside its point
+                          {"iconArena", {0.2f, -0.4f}, {0.2f, 0.5f}},      // the cloth; under it
+                          {"iconItems", {0.0f, 0.3f}, {0.0f, -0.5f}},      // the bag; inside its handle
+                          {"iconMission", {0.45f, 0.2f}, {0.0f, 0.5f}},    // the board; its cut line
+                          {"iconFixAll", {-0.2f, 0.2f}, {0.63f, -0.63f}}}; // the handle; the jaw
+    auto* canvas = scene().CreateObject("UI")->AddComponent<Canvas>();
+    const float side = 200.0f;
+    auto corner = [](size_t i) {
+        return glm::vec2(100.0f + 300.0f * static_cast<float>(i % 3), 100.0f + 300.0f * static_cast<float>(i / 3));
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* image = canvas->root().AddChild<Image>(cases[i].sprite);
+        image->anchorMin = image->anchorMax = image->pivot = glm::vec2(0.0f);
+        image->anchoredPosition = corner(i);
+        image->sizeDelta = {side, side};
+        image->sprite = cases[i].sprite;
+    }
+    render::UIDrawList list;
+    render::DrawCanvases(list, renderer().font());
+    Draw();
+    renderer().RenderUI(list, window().DrawableSize());
+    auto px = renderer().ReadPixels(window().DrawableSize());
+    const glm::ivec3 w{255, 255, 255};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sprite);
+        const glm::vec2 topLeft = corner(i);
+        auto at = [&](glm::vec2 l) {
+            glm::vec2 ref = topLeft + (l + 1.0f) * 0.5f * side;
+            return Pixel(px, {static_cast<int>(ref.x / 2.0f), static_cast<int>(ref.y / 2.0f)});
+        };
+        EXPECT_TRUE(Near(at(c.inside), w));
+        EXPECT_FALSE(Near(at(c.outside), w, 40));
+        int white = 0, all = 0;
+        for (float y = -0.95f; y < 1.0f; y += 0.1f)
+            for (float x = -0.95f; x < 1.0f; x += 0.1f, ++all)
+                white += Near(at({x, y}), w, 40) ? 1 : 0;
+        EXPECT_GT(white, all * 15 / 100) << "the shape draws something";
+        EXPECT_LT(white, all * 85 / 100) << "the shape is not a plain square";
+    }
+}
+
+} // namespace

@@ -285,6 +285,30 @@ float icon(int kind, vec2 l) {
     }
     if (kind == 15) // chevron pointing up
         return min(segment(l, vec2(-0.7, 0.4), vec2(0.0, -0.35)), segment(l, vec2(0.7, 0.4), vec2(0.0, -0.35))) - 0.2;
+    if (kind == 17) // ally: a head over rounded shoulders
+        return min(length(l - vec2(0.0, -0.38)) - 0.34, max(length(l - vec2(0.0, 1.05)) - 0.8, l.y - 0.85));
+    if (kind == 18) // shield: a flat top, straight sides and a point at the bottom
+        return max(max(abs(l.x) - 0.7, -0.8 - l.y), (0.8 * abs(l.x) + 0.7 * l.y - 0.63) / 1.063);
+    if (kind == 19) // flag: a pole and its cloth
+        return min(segment(l, vec2(-0.6, -0.8), vec2(-0.6, 0.85)) - 0.1, box(l - vec2(0.08, -0.38), vec2(0.6, 0.36)));
+    if (kind == 20) { // bag: a body and its handle
+        float body = box(l - vec2(0.0, 0.25), vec2(0.6, 0.45)) - 0.15;
+        vec2 p = l - vec2(0.0, -0.3);
+        return min(body, max(abs(length(p) - 0.36) - 0.09, p.y));
+    }
+    if (kind == 21) { // check-list: a board with a tick and a line cut from it
+        float board = box(l, vec2(0.6, 0.82)) - 0.1;
+        float tick = min(segment(l, vec2(-0.36, -0.12), vec2(-0.1, 0.14)),
+                         segment(l, vec2(-0.1, 0.14), vec2(0.36, -0.42)));
+        float line = segment(l, vec2(-0.36, 0.5), vec2(0.36, 0.5));
+        return max(board, 0.1 - min(tick, line));
+    }
+    if (kind == 22) { // wrench: a handle and an open jaw towards the top right
+        vec2 p = l - vec2(0.38, -0.38);
+        vec2 q = vec2(p.x - p.y, p.x + p.y) * 0.7071;
+        float head = max(length(p) - 0.42, -box(q - vec2(0.35, 0.0), vec2(0.3, 0.14)));
+        return min(head, segment(l, vec2(-0.65, 0.65), vec2(0.2, -0.2)) - 0.15);
+    }
     // coin: a disc with a groove near its rim
     return max(r - 1.0, -(abs(r - 0.7) - 0.07));
 }

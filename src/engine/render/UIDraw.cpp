@@ -50,7 +50,10 @@ std::map<std::string, SpriteLook, std::less<>>& Sprites() {
             {"iconSetting", UIQuadKind::Gear}, {"iconPlay", UIQuadKind::Play},   {"iconReplay", UIQuadKind::Replay},
             {"iconVideo", UIQuadKind::Video},  {"iconLock", UIQuadKind::Lock},   {"iconClose", UIQuadKind::Close},
             {"iconCoin", UIQuadKind::Coin},    {"iconGem", UIQuadKind::Diamond}, {"iconHeart", UIQuadKind::Heart},
-            {"iconChevron", UIQuadKind::Chevron}};
+            {"iconChevron", UIQuadKind::Chevron}, {"iconAlly", UIQuadKind::Ally},
+            {"iconSurvival", UIQuadKind::Shield},  {"iconArena", UIQuadKind::Flag},
+            {"iconItems", UIQuadKind::Bag},        {"iconMission", UIQuadKind::Checklist},
+            {"iconFixAll", UIQuadKind::Wrench}};
         for (const auto& [name, kind] : icons)
             m[name] = {kind, glm::vec4(1.0f)};
         return m;

@@ -48,6 +48,12 @@ enum class UIQuadKind {
     Heart = 14,
     Chevron = 15,
     Coin = 16,
+    Ally = 17,
+    Shield = 18,
+    Flag = 19,
+    Bag = 20,
+    Checklist = 21,
+    Wrench = 22,
 };
 
 class UIDrawList {

@@ -62,30 +62,37 @@ void BuildStageSelector(UIManager& ui, UIElement* box, float y) {
     ui.btnSellect = Btn(select, "btnSellect", {1.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 100.0f}, kSideColor, "Go", 44.0f);
 }
 
-// A round side button: a disc with its short label under it, inside the button's rect
-// so the label takes taps too.
-Button* SideButton(UIElement* panel, const char* name, float y, const glm::vec4& color, const char* label) {
+// A round button: a disc with its picture, and its short label under it, inside the
+// button's rect so the label takes taps too.
+Button* RoundButton(UIElement* panel, const char* name, glm::vec2 anchor, glm::vec2 pos, const glm::vec4& color,
+                    const char* label, const char* icon, float iconSize, bool active) {
     const float disc = kStyle.roundButtonSize;
-    Button* b = Btn(panel, name, {0.5f, 0.0f}, {0.0f, y}, {disc + 20.0f, disc + 56.0f}, glm::vec4(0.0f), "", 0.0f,
-                    false);
+    Button* b = Btn(panel, name, anchor, pos, {disc + 20.0f, disc + 56.0f}, glm::vec4(0.0f), "", 0.0f, active);
     Image* plate = Box(b, "Disc", {0.5f, 0.0f}, {0.0f, 0.0f}, {disc, disc}, color);
     ButtonLook(plate, disc * 0.5f);
     plate->raycastTarget = false;
+    Icon(plate, icon, iconSize);
     TextAt(b, "Text", label, kStyle.smallestText + 2.0f, {0.5f, 1.0f}, {0.0f, 0.0f}, {disc + 60.0f, 52.0f});
     return b;
+}
+
+// The side buttons stack along the screen edges, centred in their panel.
+Button* SideButton(UIElement* panel, const char* name, float y, const glm::vec4& color, const char* label,
+                   const char* icon) {
+    return RoundButton(panel, name, {0.5f, 0.0f}, {0.0f, y}, color, label, icon, 88.0f, false);
 }
 
 void BuildSides(UIManager& ui, UIElement* root) {
     // Stacked along the screen's edges, below the stage bar: clear of the base in portrait.
     const float step = kStyle.roundButtonSize + 76.0f;
     ui.otherLeftPanel = Group(root, "otherLeftPanel", {0.0f, 0.5f}, {12.0f, -250.0f}, {190.0f, 3.0f * step});
-    ui.btnAddAI = SideButton(ui.otherLeftPanel, "btnAddAI", 0.0f, kSideColor, "Ally");
-    ui.btnPlaySurvival = SideButton(ui.otherLeftPanel, "btnPlaySurvival", step, kModeColor, "Survival");
-    ui.btnPlayArena = SideButton(ui.otherLeftPanel, "btnPlayArena", 2.0f * step, kModeColor, "Arena");
+    ui.btnAddAI = SideButton(ui.otherLeftPanel, "btnAddAI", 0.0f, kSideColor, "Ally", "iconAlly");
+    ui.btnPlaySurvival = SideButton(ui.otherLeftPanel, "btnPlaySurvival", step, kModeColor, "Survival", "iconSurvival");
+    ui.btnPlayArena = SideButton(ui.otherLeftPanel, "btnPlayArena", 2.0f * step, kModeColor, "Arena", "iconArena");
 
     ui.otherRightPanel = Group(root, "otherRightPanel", {1.0f, 0.5f}, {-12.0f, -250.0f}, {190.0f, 2.0f * step});
-    ui.btnInventory = SideButton(ui.otherRightPanel, "btnInventory", 0.0f, kSideColor, "Items");
-    ui.btnMission = SideButton(ui.otherRightPanel, "btnMission", step, kSideColor, "Missions");
+    ui.btnInventory = SideButton(ui.otherRightPanel, "btnInventory", 0.0f, kSideColor, "Items", "iconItems");
+    ui.btnMission = SideButton(ui.otherRightPanel, "btnMission", step, kSideColor, "Missions", "iconMission");
 }
 
 void BuildBottom(UIManager& ui, UIElement* root) {
@@ -115,10 +122,12 @@ void BuildBottom(UIManager& ui, UIElement* root) {
     ui.btnShowCompletePanel = Btn(bottom, "btnShowCompletePanel", {0.5f, 0.5f}, {0.0f, 0.0f}, playSize, kPlayColor,
                                   "NEXT WORLD", 56.0f, false);
 
-    ui.btnFixAll =
-        Btn(bottom, "btnFixAll", {1.0f, 0.5f}, {-10.0f, 0.0f}, {210.0f, 170.0f}, kSideColor, "", 0.0f, false);
-    TextAt(ui.btnFixAll, "Text", "Fix all", 36.0f, {0.5f, 0.0f}, {0.0f, 10.0f}, {200.0f, 70.0f});
-    ui.gemToFixAll = TextAt(ui.btnFixAll, "gemToFixAll", "", 44.0f, {0.5f, 1.0f}, {0.0f, -10.0f}, {200.0f, 80.0f});
+    // A disc like the side buttons: the wrench above its gem price inside, "Fix all" under it.
+    ui.btnFixAll = RoundButton(bottom, "btnFixAll", {1.0f, 0.5f}, {-10.0f, 0.0f}, kSideColor, "Fix all", "iconFixAll",
+                               64.0f, false);
+    UIElement* disc = ui.btnFixAll->Find("Disc");
+    disc->Find("iconFixAll")->anchoredPosition = {0.0f, -26.0f};
+    ui.gemToFixAll = TextAt(disc, "gemToFixAll", "", 40.0f, {0.5f, 1.0f}, {0.0f, -8.0f}, {140.0f, 56.0f});
 }
 
 const glm::vec4 kMaxColor{0.95f, 0.8f, 0.2f, 1.0f};
