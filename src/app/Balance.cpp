@@ -1,5 +1,7 @@
 #include "app/Balance.h"
 
+#include "app/ArgParse.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,12 +30,6 @@ const char* kBalanceUsage =
 constexpr int kLastStage = 50;
 // The stages the design counts as boss stages, one closing every ten.
 const std::set<int> kBossStages = {10, 20, 30, 40, 50};
-
-template <typename T> bool ParseNumber(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 std::string Fixed(double v, int decimals = 1) {
     char buf[64];
@@ -350,25 +346,13 @@ std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>
     BalanceOptions o;
     std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
         static const std::set<std::string> kNames = {"--seeds", "--first-seed", "--until",       "--policy",
                                                      "--jobs",  "--out",        "--max-attempts"};
-        if (!kNames.count(name)) {
-            problem = "balance: unexpected '" + args[i] + "'";
-            return std::nullopt;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                problem = name + " wants a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
+        auto option =
+            ReadOption(args, i, [](const std::string& n) { return kNames.count(n) > 0; }, "balance", problem);
+        if (!option) return std::nullopt;
+        const std::string name = option->name;
+        const std::optional<std::string> value = option->value;
         if (!seen.insert(name).second) {
             problem = name + " given twice";
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/Cli.h"
 
+#include "app/ArgParse.h"
+
 #include "app/AnalyticsCommand.h"
 #include "app/BusyStage.h"
 #include "app/Balance.h"
@@ -164,12 +166,7 @@ int PlayCommand(std::vector<std::string> args, std::ostream& out, std::ostream& 
 
 } // namespace
 
-std::optional<uint64_t> ParsePlaySeed(const std::string& text) {
-    uint64_t seed = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return seed;
-}
+std::optional<uint64_t> ParsePlaySeed(const std::string& text) { return ParseNumber<uint64_t>(text); }
 
 uint64_t SeedPlay(std::optional<uint64_t> seed) {
     if (!seed) {

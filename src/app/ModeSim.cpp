@@ -1,5 +1,6 @@
 #include "app/ModeSim.h"
 
+#include "app/ArgParse.h"
 #include "app/Harness.h"
 #include "app/ModeBot.h"
 #include "engine/clock/LocalClock.h"
@@ -56,11 +57,6 @@ struct Wave {
     std::string upgrade;
 };
 
-template <typename T> bool Number(const std::string& s, T& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
-}
-
 std::string OneDecimal(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -99,13 +95,13 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
             o.survival = value == "survival";
             haveMode = true;
         } else if (name == "--waves") {
-            if (!Number(value, o.waves) || o.waves < 1 || o.waves > kMaxWaves) {
+            if (!ParseNumber(value, o.waves) || o.waves < 1 || o.waves > kMaxWaves) {
                 problem = "--waves wants a whole number from 1 to 30, not '" + value + "'";
                 return std::nullopt;
             }
             haveWaves = true;
         } else if (name == "--seed") {
-            if (!Number(value, o.seed)) {
+            if (!ParseNumber(value, o.seed)) {
                 problem = "--seed wants a whole number of 0 or more, not '" + value + "'";
                 return std::nullopt;
             }

@@ -1,5 +1,7 @@
 #include "app/SaveCommand.h"
 
+#include "app/ArgParse.h"
+
 #include "engine/core/Format.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -50,21 +52,14 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-template <typename T> std::optional<T> ParseWhole(const std::string& text) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::optional<PrefValue> ParseValue(PrefType type, const std::string& text) {
     switch (type) {
     case PrefType::Int:
-        if (auto v = ParseWhole<int32_t>(text)) return PrefValue(*v);
+        if (auto v = app::ParseNumber<int32_t>(text)) return PrefValue(*v);
         return std::nullopt;
     case PrefType::Float:
         // Infinity and NaN are no amount the game could hold.
-        if (auto v = ParseWhole<float>(text); v && std::isfinite(*v)) return PrefValue(*v);
+        if (auto v = app::ParseNumber<float>(text); v && std::isfinite(*v)) return PrefValue(*v);
         return std::nullopt;
     case PrefType::String:
         return PrefValue(text);

@@ -1,5 +1,7 @@
 #include "app/Sim.h"
 
+#include "app/ArgParse.h"
+
 #include "app/Harness.h"
 #include "app/ModeSim.h"
 #include "engine/core/Engine.h"
@@ -25,12 +27,6 @@ constexpr int kLastStage = 50;
 // A fresh store plays on a pinned date so that a seed replays the same on any
 // day; a real save plays on the real clock, as the game would.
 constexpr const char* kFreshStoreDate = "2026-01-01T12:00:00";
-
-template <typename T> bool ParseNumber(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 std::string OneDecimal(double value) {
     char buf[64];
@@ -65,24 +61,12 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
     bool haveStages = false, haveFrom = false, haveSeed = false, haveUntil = false, haveAttempts = false,
          havePolicy = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (name != "--stages" && name != "--from" && name != "--seed" && name != "--save" && name != "--report" &&
-            name != "--until" && name != "--max-attempts" && name != "--policy") {
-            problem = "sim: unexpected '" + args[i] + "'";
-            return std::nullopt;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                problem = name + " wants a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
+        static const std::set<std::string> kNames = {"--stages", "--from",         "--seed",  "--save",
+                                                     "--report", "--until", "--max-attempts", "--policy"};
+        auto option = ReadOption(args, i, [](const std::string& n) { return kNames.count(n) > 0; }, "sim", problem);
+        if (!option) return std::nullopt;
+        const std::string name = option->name;
+        const std::optional<std::string> value = option->value;
         auto once = [&](bool& seen) {
             if (seen) problem = name + " given twice";
             seen = true;
