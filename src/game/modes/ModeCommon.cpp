@@ -8,6 +8,7 @@
 #include "engine/ui/UIElement.h"
 #include "game/GameSeams.h"
 #include "game/data/Variable.h"
+#include "game/ui/SwitchPicture.h"
 
 namespace fw {
 namespace modes {
@@ -82,14 +83,9 @@ void ModeSettings::Wire(Component& owner) {
 void ModeSettings::Show(Component& owner) {
     if (!canShowSetting) return;
     canShowSetting = false;
-    auto picture = [](const char* key, UIElement* on, UIElement* off) {
-        bool isOn = PlayerPrefs::GetInt(key, 1) != 0;
-        SetActive(on, isOn);
-        SetActive(off, !isOn);
-    };
-    picture(Variable::IsSound, soundOn, soundOff);
-    picture(Variable::IsMusic, musicOn, musicOff);
-    picture(Variable::IsVibrate, vibrateOn, vibrateOff);
+    ShowSwitchPicture(Variable::IsSound, soundOn, soundOff);
+    ShowSwitchPicture(Variable::IsMusic, musicOn, musicOff);
+    ShowSwitchPicture(Variable::IsVibrate, vibrateOn, vibrateOff);
     SetActive(settingPanel, true);
     // At zero scale: the panel's pop-in grows it as it appears, as on the normal HUD.
     if (settingPanel) settingPanel->localScale = glm::vec3(0.0f);

@@ -26,6 +26,7 @@
 #include "game/ui/CountUp.h"
 #include "game/ui/indicators/ShadowText.h"
 #include "game/ui/indicators/TargetIndicatorsUI.h"
+#include "game/ui/SwitchPicture.h"
 
 #include <charconv>
 #include <cmath>
@@ -708,14 +709,9 @@ void UIManager::ShowSettingPanel() {
     if (!canShowSetting)
         return;
     canShowSetting = false;
-    auto picture = [](const char* key, UIElement* on, UIElement* off) {
-        bool isOn = PlayerPrefs::GetInt(key, 1) != 0;
-        SetActive(on, isOn);
-        SetActive(off, !isOn);
-    };
-    picture(Variable::IsSound, soundOn, soundOff);
-    picture(Variable::IsMusic, musicOn, musicOff);
-    picture(Variable::IsVibrate, vibrateOn, vibrateOff);
+    ShowSwitchPicture(Variable::IsSound, soundOn, soundOff);
+    ShowSwitchPicture(Variable::IsMusic, musicOn, musicOff);
+    ShowSwitchPicture(Variable::IsVibrate, vibrateOn, vibrateOff);
     // At zero scale: the panel's pop-in (ButtonEffect) grows it as it appears.
     Activate(settingPanel);
     if (settingPanel)
