@@ -156,15 +156,19 @@ glm::vec3 DimsOf(const Collider& c, const glm::vec3& scale) {
 
 } // namespace
 
-ColliderPose PoseOf(const Collider& c) {
-    const Transform& tr = c.transform();
-    glm::vec3 scale = tr.lossyScale();
+namespace {
+
+ColliderPose PoseAt(const Collider& c, const Transform::Placement& at) {
     ColliderPose pose;
-    pose.rotation = tr.rotation();
-    pose.position = tr.position() + pose.rotation * (c.center * scale);
-    pose.dims = DimsOf(c, scale);
+    pose.rotation = at.rotation;
+    pose.position = at.position + pose.rotation * (c.center * at.scale);
+    pose.dims = DimsOf(c, at.scale);
     return pose;
 }
+
+} // namespace
+
+ColliderPose PoseOf(const Collider& c) { return PoseAt(c, c.transform().placement()); }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -767,12 +771,14 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
         if (r->light && r->kinematic) continue;
         btRigidBody* body = r->body.get();
-        glm::vec3 pos = r->object->transform.position();
-        glm::quat rot = r->object->transform.rotation();
+        // The primary collider sits on the body's own object, so one walk serves both.
+        const Transform::Placement at = r->object->transform.placement();
+        glm::vec3 pos = at.position;
+        glm::quat rot = at.rotation;
         glm::vec3 shapePos = pos;
         glm::quat shapeRot = rot;
         if (r->primary) {
-            ColliderPose pose = PoseOf(*r->primary->collider);
+            ColliderPose pose = PoseAt(*r->primary->collider, at);
             shapePos = pose.position;
             shapeRot = pose.rotation;
         }
