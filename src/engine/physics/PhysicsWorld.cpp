@@ -872,8 +872,9 @@ void PhysicsWorld::Impl::PostStep(float dt) {
         if (r->primary) pos -= rot * (r->primary->collider->center * tr.lossyScale());
         tr.SetRotation(rot);
         tr.SetPosition(pos);
-        r->writtenPos = tr.position();
-        r->writtenRot = tr.rotation();
+        const Transform::Placement written = tr.placement();
+        r->writtenPos = written.position;
+        r->writtenRot = written.rotation;
         if (r->light) {
             PhysicsAccess::Velocity(*r->rb) = ToGlm(r->linear);
             PhysicsAccess::AngularVelocity(*r->rb) = ToGlm(r->angular);
