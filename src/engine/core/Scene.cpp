@@ -56,12 +56,6 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent, bool activ
 
 namespace {
 constexpr uint8_t kPhaseBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
-// Most listed components are pooled and idle, and each costs a miss to find so:
-// the flags of the entries a few places ahead are fetched while this one runs.
-constexpr size_t kFetchAhead = 8;
-inline void FetchAhead(const std::vector<Component*>& list, size_t i) {
-    if (i + kFetchAhead < list.size()) __builtin_prefetch(list[i + kFetchAhead]);
-}
 } // namespace
 
 void Scene::RegisterComponent(Component* c) {
@@ -123,7 +117,6 @@ void Scene::RunPendingStarts() {
 void Scene::FixedUpdate() {
     auto& list = phased_[0];
     for (size_t i = 0; i < list.size(); ++i) {
-        FetchAhead(list, i);
         Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
     }
@@ -136,7 +129,6 @@ void Scene::StepSystemsFixed(float dt) {
 void Scene::Update() {
     auto& list = phased_[1];
     for (size_t i = 0; i < list.size(); ++i) {
-        FetchAhead(list, i);
         Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->Update();
     }
@@ -149,7 +141,6 @@ void Scene::UpdateSystems(float dt) {
 void Scene::LateUpdate() {
     auto& list = phased_[2];
     for (size_t i = 0; i < list.size(); ++i) {
-        FetchAhead(list, i);
         Component* c = list[i];
         if (c && c->started_ && c->enableCalled_) c->LateUpdate();
     }
