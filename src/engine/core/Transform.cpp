@@ -72,6 +72,12 @@ void Transform::SetRotation(const glm::quat& world) {
 
 glm::vec3 Transform::lossyScale() const { return gameObject->parent() ? Current().scale : localScale; }
 
+Transform::Placement Transform::placement() const {
+    if (!gameObject->parent()) return {localPosition, localRotation, localScale};
+    const World& w = Current();
+    return {w.position, w.rotation, w.scale};
+}
+
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }

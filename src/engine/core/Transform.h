@@ -33,6 +33,14 @@ public:
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
+    // Position, rotation and lossy scale from one walk up the chain, where
+    // asking for each walks it three times; the values are the same.
+    struct Placement {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    Placement placement() const;
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
 

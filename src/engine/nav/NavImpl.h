@@ -37,6 +37,18 @@ struct NavDoor {
     std::vector<dtPolyRef> polys;
 };
 
+// The answer of one nearest-polygon query. The answer is a pure function of the
+// point, the box searched, and the mesh with its flags, and a crowd pressing at a
+// door asks the same question every frame; so answers are kept until the mesh or a
+// door's flags change.
+struct NavNearestAnswer {
+    glm::vec3 point{0.0f};
+    glm::vec3 halfExtents{0.0f};
+    bool found = false;
+    dtPolyRef ref = 0;
+    glm::vec3 nearest{0.0f};
+};
+
 struct NavAgentEntry {
     NavMeshAgent* agent = nullptr;
     int crowdIndex = -1;
@@ -74,6 +86,14 @@ struct NavMeshWorld::Impl {
     bool Warp(NavMeshAgent* a, const glm::vec3& position);
     void ResetPath(NavMeshAgent* a);
     bool Nearest(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef* ref, glm::vec3* nearest) const;
+    // Kept answers, replaced in turn once full.
+    static constexpr size_t kNearestKept = 32;
+    mutable std::vector<NavNearestAnswer> nearestKept;
+    mutable size_t nearestNext = 0;
+    void ForgetNearest() {
+        nearestKept.clear();
+        nearestNext = 0;
+    }
     void MigrateStrays();
     void Step(float dt);
     void DrawDebug();

@@ -350,6 +350,7 @@ bool NavMeshWorld::Impl::Build() {
         unsigned short flags = d.box->doorOpen() ? kNavWalk : kNavWalk | kNavClosed;
         for (dtPolyRef ref : d.polys) mesh->setPolyFlags(ref, flags);
     }
+    ForgetNearest();
     InitCrowd(std::max(crowdCapacity, owner.settings.initialAgentCapacity));
     for (auto& e : agents) {
         Place(e);
@@ -451,11 +452,37 @@ void NavMeshWorld::Impl::Unregister(NavMeshAgent* a) {
 bool NavMeshWorld::Impl::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef* ref,
                                  glm::vec3* nearest) const {
     if (!query) return false;
-    float out[3];
-    dtPolyRef r = 0;
-    if (dtStatusFailed(query->findNearestPoly(&p.x, &halfExtents.x, &filter, &r, out)) || !r) return false;
-    if (ref) *ref = r;
-    if (nearest) *nearest = glm::make_vec3(out);
+    auto same = [](const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const NavNearestAnswer* answer = nullptr;
+    for (const NavNearestAnswer& k : nearestKept)
+        if (same(k.point, p) && same(k.halfExtents, halfExtents)) {
+            answer = &k;
+            break;
+        }
+    if (!answer) {
+        NavNearestAnswer fresh;
+        fresh.point = p;
+        fresh.halfExtents = halfExtents;
+        float out[3];
+        dtPolyRef r = 0;
+        fresh.found = !dtStatusFailed(query->findNearestPoly(&p.x, &halfExtents.x, &filter, &r, out)) && r;
+        if (fresh.found) {
+            fresh.ref = r;
+            fresh.nearest = glm::make_vec3(out);
+        }
+        if (nearestKept.size() < kNearestKept) {
+            nearestKept.push_back(fresh);
+            answer = &nearestKept.back();
+        } else {
+            NavNearestAnswer& slot = nearestKept[nearestNext];
+            nearestNext = (nearestNext + 1) % kNearestKept;
+            slot = fresh;
+            answer = &slot;
+        }
+    }
+    if (!answer->found) return false;
+    if (ref) *ref = answer->ref;
+    if (nearest) *nearest = answer->nearest;
     return true;
 }
 
@@ -646,6 +673,7 @@ bool NavMeshWorld::SetDoorOpen(NavMeshBox* door, bool open) {
         door->doorOpen_ = open;
         unsigned short flags = open ? kNavWalk : kNavWalk | kNavClosed;
         for (dtPolyRef ref : d.polys) impl_->mesh->setPolyFlags(ref, flags);
+        impl_->ForgetNearest();
         return true;
     }
     return false;

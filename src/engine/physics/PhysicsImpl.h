@@ -110,6 +110,30 @@ struct PhysicsAccess {
     static glm::vec3& PendingForce(Rigidbody& r) { return r.pendingForce_; }
 };
 
+// What a trigger pair's narrow phase last ran on. Nothing solves a trigger's
+// contacts; only their depths are read. The narrow phase starts afresh from
+// the two placements each time and only refreshes the points it keeps, so a
+// second run on the very same placements, shapes and flags leaves the points
+// as they were: a trigger on a still object (a build spot on the ground, the
+// player standing in a panel's zone) need not run it again.
+struct NarrowSeen {
+    btTransform t0, t1;
+    const btCollisionShape* s0 = nullptr;
+    const btCollisionShape* s1 = nullptr;
+    int f0 = 0, f1 = 0;
+};
+
+struct ProxyPairKey {
+    const btBroadphaseProxy* a;
+    const btBroadphaseProxy* b;
+    bool operator==(const ProxyPairKey& o) const { return a == o.a && b == o.b; }
+};
+struct ProxyPairKeyHash {
+    size_t operator()(const ProxyPairKey& k) const {
+        return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+    }
+};
+
 // Bullet's pair cache finds the pairs of a removed proxy by walking every
 // pair, so hiding a pooled shot cost as much as the whole scene has pairs and
 // a busy stage paid that for every shot it recycled. This one also keeps each
@@ -123,6 +147,11 @@ struct ProxyPairCache : btHashedOverlappingPairCache {
     // A list lives as long as its proxy, so pairs that come and go reuse it.
     std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
     std::vector<btBroadphaseProxy*> scratch;
+    // By the pair's proxies in Bullet's order (lower unique id first); a removed pair's goes with it.
+    std::unordered_map<ProxyPairKey, NarrowSeen, ProxyPairKeyHash> narrowSeen;
+    static ProxyPairKey KeyOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return a->m_uniqueId > b->m_uniqueId ? ProxyPairKey{b, a} : ProxyPairKey{a, b};
+    }
 
 private:
     void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
@@ -161,13 +190,19 @@ struct StepWorld : btDiscreteDynamicsWorld {
     bool Idle() const { return m_nonStaticRigidBodies.size() == 0 && m_constraints.size() == 0; }
 };
 
+// The near callback reaches the pair cache through its dispatcher.
+struct PairDispatcher : btCollisionDispatcher {
+    PairDispatcher(btCollisionConfiguration* config, ProxyPairCache* pairs) : btCollisionDispatcher(config), cache(pairs) {}
+    ProxyPairCache* cache;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PairDispatcher dispatcher{&config, &pairCache};
     ProxyPairCache pairCache;
     SweptBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;

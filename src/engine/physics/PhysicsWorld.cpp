@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fw {
 namespace {
@@ -156,15 +157,19 @@ glm::vec3 DimsOf(const Collider& c, const glm::vec3& scale) {
 
 } // namespace
 
-ColliderPose PoseOf(const Collider& c) {
-    const Transform& tr = c.transform();
-    glm::vec3 scale = tr.lossyScale();
+namespace {
+
+ColliderPose PoseAt(const Collider& c, const Transform::Placement& at) {
     ColliderPose pose;
-    pose.rotation = tr.rotation();
-    pose.position = tr.position() + pose.rotation * (c.center * scale);
-    pose.dims = DimsOf(c, scale);
+    pose.rotation = at.rotation;
+    pose.position = at.position + pose.rotation * (c.center * at.scale);
+    pose.dims = DimsOf(c, at.scale);
     return pose;
 }
+
+} // namespace
+
+ColliderPose PoseOf(const Collider& c) { return PoseAt(c, c.transform().placement()); }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -201,16 +206,47 @@ void ListRemove(T* item, T*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 
+template <typename T> bool SameBits(const T& x, const T& y) { return std::memcmp(&x, &y, sizeof(T)) == 0; }
+
 // Bounds that drew apart need no narrow phase; what the pair still holds
 // from an earlier step is dropped, as the narrow phase would drop it.
+// A trigger pair on the placements of its last run keeps what that run left.
 void NearTight(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const btBroadphaseProxy* a = pair.m_pProxy0;
     const btBroadphaseProxy* b = pair.m_pProxy1;
+    ProxyPairCache& cache = *static_cast<PairDispatcher&>(dispatcher).cache;
     if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        const auto* o0 = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(b->m_clientObject);
+        int f0 = o0->getCollisionFlags(), f1 = o1->getCollisionFlags();
+        if (!((f0 | f1) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        NarrowSeen now;
+        now.t0 = o0->getWorldTransform();
+        now.t1 = o1->getWorldTransform();
+        now.s0 = o0->getCollisionShape();
+        now.s1 = o1->getCollisionShape();
+        now.f0 = f0;
+        now.f1 = f1;
+        ProxyPairKey key = ProxyPairCache::KeyOf(a, b);
+        if (pair.m_algorithm) {
+            auto seen = cache.narrowSeen.find(key);
+            if (seen != cache.narrowSeen.end() && SameBits(seen->second.t0, now.t0) &&
+                SameBits(seen->second.t1, now.t1) && seen->second.s0 == now.s0 && seen->second.s1 == now.s1 &&
+                seen->second.f0 == now.f0 && seen->second.f1 == now.f1)
+                return;
+        }
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        if (pair.m_algorithm)
+            cache.narrowSeen[key] = now;
+        else
+            cache.narrowSeen.erase(key);
         return;
     }
     if (!pair.m_algorithm) return;
+    cache.narrowSeen.erase(ProxyPairCache::KeyOf(a, b));
     static btManifoldArray manifolds;
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -251,6 +287,7 @@ void* ProxyPairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphasePr
     if (getNumOverlappingPairs() < before) {
         Unlink(a, b);
         Unlink(b, a);
+        narrowSeen.erase(KeyOf(a, b));
     }
     return info;
 }
@@ -767,12 +804,14 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         if (rb->isKinematic != r->kinematic) Rebind(r->object);
         if (r->light && r->kinematic) continue;
         btRigidBody* body = r->body.get();
-        glm::vec3 pos = r->object->transform.position();
-        glm::quat rot = r->object->transform.rotation();
+        // The primary collider sits on the body's own object, so one walk serves both.
+        const Transform::Placement at = r->object->transform.placement();
+        glm::vec3 pos = at.position;
+        glm::quat rot = at.rotation;
         glm::vec3 shapePos = pos;
         glm::quat shapeRot = rot;
         if (r->primary) {
-            ColliderPose pose = PoseOf(*r->primary->collider);
+            ColliderPose pose = PoseAt(*r->primary->collider, at);
             shapePos = pose.position;
             shapeRot = pose.rotation;
         }
@@ -833,8 +872,9 @@ void PhysicsWorld::Impl::PostStep(float dt) {
         if (r->primary) pos -= rot * (r->primary->collider->center * tr.lossyScale());
         tr.SetRotation(rot);
         tr.SetPosition(pos);
-        r->writtenPos = tr.position();
-        r->writtenRot = tr.rotation();
+        const Transform::Placement written = tr.placement();
+        r->writtenPos = written.position;
+        r->writtenRot = written.rotation;
         if (r->light) {
             PhysicsAccess::Velocity(*r->rb) = ToGlm(r->linear);
             PhysicsAccess::AngularVelocity(*r->rb) = ToGlm(r->angular);

@@ -10,6 +10,15 @@ ScrollRect::ScrollRect(std::string elementName) : UIElement(std::move(elementNam
     clipChildren = true;
 }
 
+ScrollRect::~ScrollRect() { SetGliding(false); }
+
+void ScrollRect::SetGliding(bool gliding) {
+    if (gliding == gliding_)
+        return;
+    gliding_ = gliding;
+    glidingCount_ += gliding ? 1 : -1;
+}
+
 glm::vec2 ScrollRect::Offset() const {
     UIElement* c = content_.Get();
     if (!c)
@@ -65,12 +74,12 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
 
 void ScrollRect::StopMovement() {
     velocity_ = glm::vec2(0.0f);
-    gliding_ = false;
+    SetGliding(false);
 }
 
 void ScrollRect::BeginDrag(glm::vec2 pointer) {
     dragging_ = true;
-    gliding_ = false;
+    SetGliding(false);
     velocity_ = glm::vec2(0.0f);
     dragStartPointer_ = pointer;
     dragStartOffset_ = Offset();
@@ -94,7 +103,7 @@ void ScrollRect::EndDrag() {
         return;
     dragging_ = false;
     if (inertia && glm::length(velocity_) >= kRestSpeed) {
-        gliding_ = true;
+        SetGliding(true);
         return;
     }
     velocity_ = glm::vec2(0.0f);
@@ -111,7 +120,7 @@ void ScrollRect::Advance(float dt) {
             velocity_[axis] = 0.0f;
     if (glm::length(velocity_) < kRestSpeed) {
         velocity_ = glm::vec2(0.0f);
-        gliding_ = false;
+        SetGliding(false);
         onMovementEnd.Invoke();
     }
 }

@@ -12,6 +12,7 @@ namespace fw {
 class ScrollRect : public UIElement {
 public:
     explicit ScrollRect(std::string name = "");
+    ~ScrollRect() override;
 
     bool horizontal = true;
     bool vertical = true;
@@ -49,6 +50,8 @@ public:
     void EndDrag();
     // One frame of gliding.
     void Advance(float dt);
+    // Whether any scroll view anywhere is gliding: while none is, a frame has no glide to advance.
+    static bool AnyGliding() { return glidingCount_ > 0; }
 
 private:
     // How far the content has moved past the viewport's top left corner, and how far it can.
@@ -63,6 +66,8 @@ private:
     glm::vec2 dragStartOffset_{0.0f};
     bool dragging_ = false;
     bool gliding_ = false;
+    inline static int glidingCount_ = 0;
+    void SetGliding(bool gliding);
 };
 
 } // namespace fw

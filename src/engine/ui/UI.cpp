@@ -191,9 +191,11 @@ void UI::Update() {
         drag->EndDrag();
         s.press = PointerPress{};
     }
-    for (Canvas* canvas : Canvas::All())
-        if (canvas->isActiveAndEnabled())
-            AdvanceGlides(canvas->root(), dt);
+    // Finding the scroll views walks every element of every canvas; most frames none glides.
+    if (ScrollRect::AnyGliding())
+        for (Canvas* canvas : Canvas::All())
+            if (canvas->isActiveAndEnabled())
+                AdvanceGlides(canvas->root(), dt);
     s.graveyard.clear();
 }
 

@@ -86,6 +86,11 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
         EXPECT_FALSE(Bits(before.position, expected.position) && Bits(before.rotation, expected.rotation) &&
                      Bits(before.scale, expected.scale))
             << c.name << ": the change moves nothing, so it shows nothing";
+        // The one-walk placement is read first, so it meets the change before the single getters do.
+        const Transform::Placement at = leaf->transform.placement();
+        EXPECT_TRUE(Bits(at.position, expected.position)) << c.name << ": placement";
+        EXPECT_TRUE(Bits(at.rotation, expected.rotation)) << c.name << ": placement";
+        EXPECT_TRUE(Bits(at.scale, expected.scale)) << c.name << ": placement";
         EXPECT_TRUE(Bits(leaf->transform.position(), expected.position)) << c.name;
         EXPECT_TRUE(Bits(leaf->transform.rotation(), expected.rotation)) << c.name;
         EXPECT_TRUE(Bits(leaf->transform.lossyScale(), expected.scale)) << c.name;

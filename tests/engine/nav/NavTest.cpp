@@ -130,6 +130,22 @@ TEST_F(NavDoorTest, ClosedGapIsRefusedToPathsAndOneCallOpensIt) {
     EXPECT_TRUE(Through());
 }
 
+// The nearest walkable point in the doorway is in it only while the door stands
+// open; asked again after each flip, the answer follows the flip.
+TEST_F(NavDoorTest, TheNearestPointInTheDoorwayFollowsEachFlip) {
+    const glm::vec3 doorway(0, 0, 0);
+    auto inDoorway = [&] {
+        glm::vec3 found(99.0f);
+        bool any = nav().SamplePosition(doorway, 0.6f, &found);
+        return any && std::abs(found.z) < 0.2f;
+    };
+    for (bool open : {false, true, false, true}) {
+        door->SetDoorOpen(open);
+        EXPECT_EQ(inDoorway(), open) << (open ? "opened" : "closed");
+        EXPECT_EQ(inDoorway(), open) << (open ? "opened" : "closed") << ", asked twice";
+    }
+}
+
 TEST_F(NavDoorTest, AgentWaitsAtAClosedDoorAndWalksThroughOnceItBreaks) {
     NavMeshAgent* a = Agent(glm::vec3(0, 0, -6));
     glm::vec3 goal(0, 0, 6);

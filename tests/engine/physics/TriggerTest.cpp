@@ -62,6 +62,32 @@ TEST_F(PhysicsTriggerTest, EnterStayAndExitForMovingAndStillVolumes) {
     }
 }
 
+// A trigger pair that holds still is not worked out again, yet stays. A solid
+// walking through the zone in half-unit steps reaches ahead in the broadphase,
+// so one step past the zone their bounds are apart while the pair lives on;
+// stepped back to the very spot of its last overlap, it enters afresh.
+TEST_F(PhysicsTriggerTest, AStillPairStaysAndSteppingBackToTheLastSpotEntersAgain) {
+    auto* zone = Object("Zone", glm::vec3(0));
+    auto* visitor = Object("Visitor", glm::vec3(-3.25f, 0, 0));
+    Box(zone, glm::vec3(2), true);
+    Sphere(visitor, 0.5f);
+    auto* zoneLog = Log(zone);
+    for (int k = 0; k <= 9; ++k) {
+        visitor->transform.localPosition.x = -3.25f + 0.5f * static_cast<float>(k);
+        Step();
+    }
+    // Steps 5 to 10 overlap: from x = -1.25 to 1.25.
+    EXPECT_EQ(zoneLog->lines, (Lines{"5 enter Visitor"}));
+    visitor->transform.localPosition.x = 1.75f;
+    Step();
+    visitor->transform.localPosition.x = 1.25f;
+    Step();
+    EXPECT_EQ(zoneLog->lines, (Lines{"5 enter Visitor", "11 exit Visitor", "12 enter Visitor"}));
+    Step(3);
+    EXPECT_EQ(zoneLog->stays, 10) << "held still, it stays";
+    EXPECT_EQ(zoneLog->lines.size(), 3u);
+}
+
 TEST_F(PhysicsTriggerTest, LayerMatrixFiltersPairsAndIsSymmetric) {
     const int kEnemy = 8, kPlayerRange = 9, kWall = Layers::Wall;
     physics().SetLayerCollision(kEnemy, kPlayerRange, true);

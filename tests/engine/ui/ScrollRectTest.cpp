@@ -93,6 +93,35 @@ TEST_F(ScrollTest, AGlideStopsAtTheEdge) {
     EXPECT_EQ(movementEnds, 1);
 }
 
+// Frames skip the glide pass while no view glides, so a view taken away mid-glide
+// must not keep the pass alive, nor end it for another view still gliding.
+TEST_F(ScrollTest, AViewDestroyedMidGlideLeavesTheOtherGliding) {
+    ScrollRect* other = Add<ScrollRect>(*board->parent(), "other", {600, 400}, {400, 800});
+    UIElement* otherContent = Add<UIElement>(*other, "content", {0, 0}, {400, 3000});
+    other->SetContent(otherContent);
+    int otherEnds = 0;
+    other->onMovementEnd.AddListener([&] { ++otherEnds; });
+    DragFrames({300, 450}, {0, -40}, 10);
+    Up({300, 50});
+    other->BeginDrag({800, 450});
+    for (int i = 1; i <= 10; ++i)
+        other->Drag({800, 450.0f - 40.0f * static_cast<float>(i)}, 1.0f / 60.0f);
+    other->EndDrag();
+    ASSERT_TRUE(board->moving());
+    ASSERT_TRUE(other->moving());
+    ASSERT_TRUE(ScrollRect::AnyGliding());
+    board->Destroy();
+    Frame();
+    float before = other->rect().min.y - otherContent->rect().min.y;
+    Frame();
+    EXPECT_GT(other->rect().min.y - otherContent->rect().min.y, before) << "the other view glides on";
+    for (int i = 0; i < 1200 && other->moving(); ++i)
+        Frame();
+    EXPECT_FALSE(other->moving());
+    EXPECT_EQ(otherEnds, 1);
+    EXPECT_FALSE(ScrollRect::AnyGliding()) << "nothing glides any more";
+}
+
 TEST_F(ScrollTest, WithoutSpeedAtTheReleaseTheMovementEndsThere) {
     struct Case {
         const char* what;
