@@ -30,9 +30,10 @@ endforeach()
 
 # The g++ build is the one that holds warnings to errors; clang 14 words a few
 # differently (a long SQL text split over lines, a lambda's 'this' kept for a
-# member call it resolves statically) or warns of the coroutine shim above.
+# member call it resolves statically, a namespace constant left unused) or warns
+# of the coroutine shim above.
 set(FW_WARNINGS -Wall -Wextra -Werror -Wno-string-concatenation -Wno-unused-lambda-capture
-    -Wno-deprecated-experimental-coroutine)
+    -Wno-deprecated-experimental-coroutine -Wno-unused-const-variable)
 # Wasm's own exceptions: the game throws from tasks and table loads.
 set(FW_WEB_FLAGS -fwasm-exceptions)
 add_compile_options(${FW_WEB_FLAGS} -fcoroutines-ts)
@@ -88,7 +89,7 @@ set_target_properties(fortwave PROPERTIES SUFFIX ".js")
 target_link_options(fortwave PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFETCH=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=[callMain,FS] -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ENV] -sENVIRONMENT=web
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=fw_web_keep "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
