@@ -42,6 +42,12 @@ add_compile_definitions(SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY G
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat ${FW_WEB_HEADERS} ${FW_WEB_HEADERS}/stb ${FW_WEB_DEPS}/include
     ${FW_WEB_DEPS}/include/SDL2 ${FW_WEB_DEPS}/include/bullet ${FW_WEB_DEPS}/include/recastnavigation)
 
+# -O2 rather than the usual -O3: a fifth less build time on a fresh machine's
+# test run, and the busy stage's update in the page measured within a tenth of
+# the -O3 figure. (Batched unity builds were tried: the files' private helpers
+# clash as soon as the batches shift, so the sources compile one by one.)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 file(GLOB_RECURSE FW_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER FW_ENGINE_SOURCES EXCLUDE REGEX "/src/engine/render/")
 add_library(fw_engine STATIC ${FW_ENGINE_SOURCES})
