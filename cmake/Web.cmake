@@ -30,9 +30,10 @@ endforeach()
 
 # The g++ build is the one that holds warnings to errors; clang 14 words a few
 # differently (a long SQL text split over lines, a lambda's 'this' kept for a
-# member call it resolves statically) or warns of the coroutine shim above.
+# member call it resolves statically, a namespace constant left unused) or warns
+# of the coroutine shim above.
 set(FW_WARNINGS -Wall -Wextra -Werror -Wno-string-concatenation -Wno-unused-lambda-capture
-    -Wno-deprecated-experimental-coroutine)
+    -Wno-deprecated-experimental-coroutine -Wno-unused-const-variable)
 # Wasm's own exceptions: the game throws from tasks and table loads.
 set(FW_WEB_FLAGS -fwasm-exceptions)
 add_compile_options(${FW_WEB_FLAGS} -fcoroutines-ts)
@@ -40,6 +41,12 @@ add_link_options(${FW_WEB_FLAGS})
 add_compile_definitions(SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY GLM_FORCE_PURE)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat ${FW_WEB_HEADERS} ${FW_WEB_HEADERS}/stb ${FW_WEB_DEPS}/include
     ${FW_WEB_DEPS}/include/SDL2 ${FW_WEB_DEPS}/include/bullet ${FW_WEB_DEPS}/include/recastnavigation)
+
+# -O2 rather than the usual -O3: a fifth less build time on a fresh machine's
+# test run, and the busy stage's update in the page measured within a tenth of
+# the -O3 figure. (Batched unity builds were tried: the files' private helpers
+# clash as soon as the batches shift, so the sources compile one by one.)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 file(GLOB_RECURSE FW_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER FW_ENGINE_SOURCES EXCLUDE REGEX "/src/engine/render/")
@@ -88,7 +95,7 @@ set_target_properties(fortwave PROPERTIES SUFFIX ".js")
 target_link_options(fortwave PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFETCH=1 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=[callMain,FS] -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ENV] -sENVIRONMENT=web
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=fw_web_keep "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")

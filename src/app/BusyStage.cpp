@@ -78,7 +78,7 @@ void BusyStage::Fire(int shots) {
     }
 }
 
-int BusyStage::EnemiesAlive() const {
+int BusyStage::EnemiesAlive() {
     int alive = 0;
     if (EnemySpawnManager::ins)
         for (auto* p : EnemySpawnManager::ins->listSpawnEnemy)

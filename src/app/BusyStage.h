@@ -30,7 +30,8 @@ public:
     // given the same counts fire the same shots.
     void Fire(int shots);
 
-    int EnemiesAlive() const;
+    // Enemies of the current stage still in the field (any stage, not only this one's).
+    static int EnemiesAlive();
     int ShotsInFlight() const;
 
 private:

@@ -7,7 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -35,14 +40,32 @@ bool SendAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-void Reply(int fd, int status, const char* reason, const char* type, const std::string& body, bool head) {
+void Reply(int fd, int status, const char* reason, const char* type, const std::string& body, bool head,
+           const char* extra = "") {
     std::ostringstream h;
     h << "HTTP/1.1 " << status << " " << reason << "\r\nContent-Type: " << type << "\r\nContent-Length: "
-      << body.size() << "\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
+      << body.size() << "\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\n" << extra
+      << "Connection: close\r\n\r\n";
     std::string text = h.str();
     if (!head)
         text += body;
     SendAll(fd, text.data(), text.size());
+}
+
+// gzip at the best level: done once per file, so the time is spent once.
+std::string Gzip(const std::string& data) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
 }
 
 } // namespace
@@ -61,6 +84,48 @@ const char* WebServer::TypeOf(const std::filesystem::path& file) {
     if (ext == ".css") return "text/css; charset=utf-8";
     if (ext == ".ico") return "image/x-icon";
     return "application/octet-stream";
+}
+
+bool WebServer::Compresses(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    return ext == ".html" || ext == ".js" || ext == ".wasm" || ext == ".data" || ext == ".json" || ext == ".css";
+}
+
+bool WebServer::AcceptsGzip(const std::string& request) {
+    std::string lower(request.substr(0, request.find("\r\n\r\n")));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const size_t at = lower.find("\r\naccept-encoding:");
+    if (at == std::string::npos)
+        return false;
+    const size_t start = at + 18, end = lower.find("\r\n", start);
+    std::istringstream list(lower.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    for (std::string item; std::getline(list, item, ',');) {
+        item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }),
+                   item.end());
+        const std::string coding = item.substr(0, item.find(';'));
+        // "gzip;q=0" is a refusal; any other weight accepts.
+        const size_t q = item.find(";q=");
+        const bool refused = q != std::string::npos && std::strtod(item.c_str() + q + 3, nullptr) <= 0.0;
+        if ((coding == "gzip" || coding == "*") && !refused)
+            return true;
+    }
+    return false;
+}
+
+const std::string& WebServer::Gzipped(const std::filesystem::path& file, const std::string& body) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    Packed& p = packed_[file];
+    if (!p.made || p.time != time || p.size != body.size()) {
+        p.made = true;
+        p.time = time;
+        p.size = body.size();
+        p.gzip = Gzip(body);
+        ++compressions_;
+        if (p.gzip.size() >= body.size())
+            p.gzip.clear();
+    }
+    return p.gzip;
 }
 
 int WebServer::Start(const std::string& host, int port, const std::filesystem::path& dir, std::string& error) {
@@ -177,6 +242,17 @@ void WebServer::Answer(int fd) {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
         Reply(fd, 500, "Internal Server Error", "text/plain", "cannot read the file\n", head);
+        return;
+    }
+    if (Compresses(file)) {
+        if (AcceptsGzip(request)) {
+            const std::string& gz = Gzipped(file, body);
+            if (!gz.empty()) {
+                Reply(fd, 200, "OK", TypeOf(file), gz, head, "Content-Encoding: gzip\r\nVary: Accept-Encoding\r\n");
+                return;
+            }
+        }
+        Reply(fd, 200, "OK", TypeOf(file), body, head, "Vary: Accept-Encoding\r\n");
         return;
     }
     Reply(fd, 200, "OK", TypeOf(file), body, head);

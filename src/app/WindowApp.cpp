@@ -450,3 +450,11 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
 }
 
 } // namespace fw::app
+
+#ifdef __EMSCRIPTEN__
+// The page (and the browser test through it) asks whether a stage is under way:
+// the enemies in the field, the same count the busy-stage benchmark reports.
+extern "C" EMSCRIPTEN_KEEPALIVE int fw_web_enemies_alive() {
+    return fw::BusyStage::EnemiesAlive();
+}
+#endif

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,74 @@ TEST_F(WebServerTest, HeadAnswersTheHeadersAlone) {
     EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
     EXPECT_NE(answer.find("Content-Length: 6\r\n"), std::string::npos);
     EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), "");
+}
+
+std::string Inflate(const std::string& gz) {
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK) return "no inflater";
+    std::string out(1 << 20, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+    z.avail_in = static_cast<uInt>(gz.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : "not gzip";
+}
+
+std::string GetWith(int port, const std::string& path, const std::string& encoding) {
+    return Exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                              (encoding.empty() ? "" : "Accept-Encoding: " + encoding + "\r\n") + "\r\n");
+}
+
+std::string BodyOf(const std::string& answer) {
+    const size_t end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+// The build goes compressed to a client that takes gzip, in the same bytes once inflated;
+// pictures, refusals and files that would not shrink go as they are.
+TEST_F(WebServerTest, CompressesTheBuildForAClientThatAcceptsGzipOncePerFileVersion) {
+    const std::string module = std::string("\0asm\1\0\0\0", 8) + std::string(20000, 'm');
+    const std::string script = "var Module = {};\n" + std::string(5000, ';');
+    Write(root / "site" / "fortwave.wasm", module);
+    Write(root / "site" / "fortwave.js", script);
+    Write(root / "site" / "picture.png", std::string(5000, 'p'));
+    Write(root / "site" / "tiny.js", "x");
+    struct Case {
+        const char* path;
+        const char* encoding;
+        bool gzip;
+        std::string body;
+    } cases[] = {
+        {"/fortwave.wasm", "gzip, deflate, br", true, module},
+        {"/fortwave.js", "GZIP", true, script},
+        {"/fortwave.js", "br;q=1, gzip;q=0", false, script},
+        {"/fortwave.js", "", false, script},
+        {"/picture.png", "gzip", false, std::string(5000, 'p')},
+        {"/tiny.js", "gzip", false, "x"},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = GetWith(port, c.path, c.encoding);
+        const std::string what = std::string(c.path) + " with '" + c.encoding + "'";
+        ASSERT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << what;
+        const std::string body = BodyOf(answer);
+        EXPECT_NE(answer.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << what;
+        EXPECT_EQ(answer.find("Content-Encoding: gzip\r\n") != std::string::npos, c.gzip) << what;
+        EXPECT_EQ(c.gzip ? Inflate(body) : body, c.body) << what;
+        if (c.gzip) {
+            EXPECT_LT(body.size(), c.body.size()) << what;
+        }
+    }
+    // Asked again, the module is not compressed again; changed, it is, and the new bytes go out.
+    const int made = server.Compressions();
+    EXPECT_EQ(Inflate(BodyOf(GetWith(port, "/fortwave.wasm", "gzip"))), module);
+    EXPECT_EQ(server.Compressions(), made);
+    const std::string rebuilt = module + std::string(3000, 'n');
+    Write(root / "site" / "fortwave.wasm", rebuilt);
+    EXPECT_EQ(Inflate(BodyOf(GetWith(port, "/fortwave.wasm", "gzip"))), rebuilt);
+    EXPECT_EQ(server.Compressions(), made + 1);
 }
 
 TEST(ServeCommandTest, BadOptionsAndAMissingFolderSayWhyWithoutServing) {

@@ -2,10 +2,7 @@
 
 #include "engine/clock/LocalClock.h"
 #include "engine/log/Log.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include "engine/prefs/SaveFolder.h"
 
 #include <sqlite3.h>
 
@@ -738,13 +735,7 @@ void OnSaveEvent(PrefStore::SaveEvent event) {
     FailureNotice& n = Notice();
     if (event == PrefStore::SaveEvent::Written) {
         n.told = n.owed = false;
-#ifdef __EMSCRIPTEN__
-        // The browser's file system lives in memory: the page copies the committed
-        // file to its lasting storage now, so a closed tab loses nothing saved.
-        EM_ASM({
-            if (typeof window !== 'undefined' && window.fortwavePersist) window.fortwavePersist();
-        });
-#endif
+        SaveFolderWritten();
     } else if (event == PrefStore::SaveEvent::Failed && !n.told) {
         if (n.show) {
             n.told = true;

@@ -2,6 +2,7 @@
 
 #include "engine/clock/LocalClock.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/SaveFolder.h"
 #include "game/services/SaveDatabase.h"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,11 @@ void Append(const char* sql, const std::string& name, const std::string& data) {
     }
     sqlite3_finalize(stmt);
     // A report the backend rejects is not retried: analytics must never stop play.
-    if (rc != SQLITE_DONE) Log::Warn(std::string("analytics not stored: ") + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) {
+        Log::Warn(std::string("analytics not stored: ") + sqlite3_errmsg(db));
+        return;
+    }
+    SaveFolderWritten();
 }
 
 std::vector<AnalyticsStore::Row> Newest(sqlite3* db, const char* table, const char* sql, int limit) {

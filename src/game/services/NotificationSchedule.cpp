@@ -1,6 +1,7 @@
 #include "game/services/NotificationSchedule.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/SaveFolder.h"
 #include "game/services/SaveDatabase.h"
 
 #include <sqlite3.h>
@@ -32,7 +33,11 @@ void Write(const char* sql, std::initializer_list<std::string> texts, int extraI
         rc = sqlite3_step(stmt);
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) Log::Warn(std::string("notification schedule not written: ") + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) {
+        Log::Warn(std::string("notification schedule not written: ") + sqlite3_errmsg(db));
+        return;
+    }
+    SaveFolderWritten();
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SaveFolder.h"
 #include "game/data/Config.h"
 #include "game/services/AnalyticsStore.h"
+#include "game/services/NotificationSchedule.h"
 #include "game/services/SaveDatabase.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 using namespace fw;
@@ -187,6 +192,29 @@ TEST_F(AnalyticsFileTest, EventsLandInTheSaveAndTailPrintsTheNewest) {
     auto properties = AnalyticsStore::NewestProperties(SaveDatabase::Get(), 5);
     ASSERT_EQ(properties.size(), 2u);
     EXPECT_EQ(properties[1].data, "3");
+}
+
+// The browser copies the save folder to its lasting storage after each committed
+// write: the services' own rows count as much as a Save(), and a write that did
+// not land hands nothing on.
+TEST_F(AnalyticsFileTest, EveryCommittedServiceWriteIsHandedOnToTheSaveFolder) {
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"an event", [] { AnalyticsStore::Instance().LogEvent("rv_show", AnalyticsManager::AdParams(1, "revive")); }},
+        {"a user property", [] { AnalyticsStore::Instance().SetUserProperty("level_reach", "2"); }},
+        {"a reminder channel", [] { NotificationSchedule::RegisterChannel({"channel_id", "Notifications Channel", 3, "Reminders"}); }},
+        {"a reminder", [] { NotificationSchedule::Schedule({"2026-12-23T09:00:00", "channel_id", "Wake Up!", "x"}); }},
+        {"the reminders cleared", [] { NotificationSchedule::CancelAll(); }},
+    };
+    for (const auto& [what, write] : writes) {
+        const unsigned long before = SaveFolderWrites();
+        write();
+        EXPECT_EQ(SaveFolderWrites(), before + 1) << what;
+    }
+    // A row the file does not take (its table gone) is not copied.
+    ASSERT_EQ(sqlite3_exec(SaveDatabase::Get(), "DROP TABLE analytics_events", nullptr, nullptr, nullptr), SQLITE_OK);
+    const unsigned long before = SaveFolderWrites();
+    AnalyticsStore::Instance().LogEvent("rv_show", AnalyticsManager::AdParams(1, "revive"));
+    EXPECT_EQ(SaveFolderWrites(), before);
 }
 
 TEST(AnalyticsCommand, ArgumentsAndMissingSaves) {
