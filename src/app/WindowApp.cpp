@@ -457,4 +457,8 @@ std::optional<int> RunWindowed(const std::vector<std::string>& args, std::ostrea
 extern "C" EMSCRIPTEN_KEEPALIVE int fw_web_enemies_alive() {
     return fw::BusyStage::EnemiesAlive();
 }
+// The game's own clock, which stands still while the page is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE double fw_web_game_time() {
+    return fw::Time::time;
+}
 #endif

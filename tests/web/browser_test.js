@@ -238,6 +238,28 @@ const updateMean = (text) => {
     const enemies = await until(() => stage.evaluate(() => Module._fw_web_enemies_alive()), 60000);
     await checkOn(stage, enemies > 0, 'a tap on play starts the stage: enemies walk in', enemies + ' enemies');
     await checkOn(stage, (await count(stage, playButton, green)) < play / 2, 'the play button is gone');
+    // Browsers keep sound off until a gesture: the tap on play was one.
+    const sound = await until(() => stage.evaluate(() => {
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      return ctx ? ctx.state : 'none';
+    }).then((s) => (s === 'running' ? s : '')), 10000);
+    check(sound === 'running', 'the first tap turns the sound on', sound || 'still suspended');
+    // A hidden page (another tab, the phone's home screen) pauses the game as a lost focus does.
+    const setHidden = (hidden) => stage.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const gameTime = () => stage.evaluate(() => Module._fw_web_game_time());
+    await setHidden(true);
+    await frames(stage, 5);
+    const hiddenAt = await gameTime();
+    await frames(stage, 30);
+    const hiddenLater = await gameTime();
+    check(hiddenLater === hiddenAt, 'a hidden page holds the game', hiddenAt.toFixed(3) + ' s, then ' + hiddenLater.toFixed(3) + ' s');
+    await setHidden(false);
+    const resumed = await until(async () => (await gameTime()) > hiddenLater, 10000);
+    check(resumed, 'the page shown again plays on');
     await stage.screenshot({path: path.join(outDir, 'web-stage.png')});
     await stage.close();
 
