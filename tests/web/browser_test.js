@@ -2,7 +2,8 @@
 // touch. In order: a first visit shows the lobby and its first question, a tap
 // answers it and a reload keeps the answer; a returning player's save (the
 // tutorial behind them) shows the play button, and a tap on it starts a stage
-// with enemies walking; a corrupt save in IndexedDB is moved aside; a page with
+// with enemies walking, the sound on after that tap and the game's clock held
+// while the page is hidden; a corrupt save in IndexedDB is moved aside; a page with
 // its storage refused still plays; a build missing its packed assets, and a
 // browser without WebGL 2, get a message instead of a black canvas. Then the
 // budgets: download size, load time, and the busy stage's update beside the
