@@ -184,8 +184,8 @@ TEST_F(SimRun, WinsTheFirstStagesFromAFreshSaveAndReportsThemAsJson) {
         EXPECT_GE(s["doorsBroken"].get<int>(), 0);
         EXPECT_EQ(s["line"], lines[i]);
     }
-    // Stage 1 sends four enemies and pays twice its fixed reward of 50 on top of their drops.
-    EXPECT_EQ(report["stages"][0]["kills"], 4);
+    // Stage 1 sends nine enemies in three pushes and pays twice its fixed reward of 62 on top of their drops.
+    EXPECT_EQ(report["stages"][0]["kills"], 9);
     EXPECT_GT(report["stages"][0]["coins"].get<float>(), 100.0f);
     EXPECT_EQ(report["simulated"], 2);
     EXPECT_EQ(report["won"], 2);
@@ -390,7 +390,8 @@ TEST_F(SimRun, TheBotBuysInTheShopWithGemsAndHoldsTheBetterWeapon) {
 }
 
 // Past stage 11, whose end opens the chest by itself, only the character's
-// touch opens the drone chest of world 2: the bot walks into it, none does not.
+// touch opens the drone chest of world 2: the bot walks into it before the
+// stage; under none it does not go there (the fight may still bump into it).
 TEST_F(SimRun, TheBotOpensTheDroneChestByWalkingIntoIt) {
     for (auto [policy, opens] : {std::pair{"balanced", true}, std::pair{"none", false}}) {
         SCOPED_TRACE(policy);
@@ -404,9 +405,11 @@ TEST_F(SimRun, TheBotOpensTheDroneChestByWalkingIntoIt) {
         Outcome r = Sim({"--stages", "1", "--from", "12", "--save", save, "--policy", policy});
         ASSERT_EQ(r.code, 0) << r.out << r.err;
         EXPECT_EQ(r.out.find("drone 1") != std::string::npos, opens) << r.out;
-        auto opened = PrefStore::Open(save);
-        ASSERT_TRUE(opened.store) << opened.error;
-        EXPECT_EQ(opened.store->GetInt(Variable::IsAddDrone, 0), opens ? 1 : 0);
+        if (opens) {
+            auto opened = PrefStore::Open(save);
+            ASSERT_TRUE(opened.store) << opened.error;
+            EXPECT_EQ(opened.store->GetInt(Variable::IsAddDrone, 0), 1);
+        }
     }
 }
 
@@ -652,10 +655,11 @@ TEST(BotPlays, AStageWhoseLastEnemyFallsWithTheCharacterCountsAsWon) {
     const auto killAll = hooks.killAllEnemies;
     bool fell = false;
     hooks.killAllEnemies = [&] {
-        bool lastInPlay = false;
+        int inPlay = 0;
         for (EnemyComponent* e : EnemyRegistry::Live())
-            lastInPlay = lastInPlay || (e->gameObject()->activeInHierarchy() && !e->isDie);
-        if (!fell && lastInPlay && EnemySpawnManager::ins && EnemySpawnManager::ins->AmountEnemy == 1) {
+            if (e->gameObject()->activeInHierarchy() && !e->isDie) ++inPlay;
+        // Every enemy the stage still counts is in play: this kill ends it.
+        if (!fell && inPlay > 0 && EnemySpawnManager::ins && EnemySpawnManager::ins->AmountEnemy == inPlay) {
             ASSERT_TRUE(Inspect::Call("PlayerManager.TakeFatalHit"));
             fell = true;
         }
@@ -665,7 +669,7 @@ TEST(BotPlays, AStageWhoseLastEnemyFallsWithTheCharacterCountsAsWon) {
     StageOutcome first = bot.PlayStage();
     hooks.killAllEnemies = killAll;
     harness.SetAutoKill(false);
-    ASSERT_TRUE(fell) << "the last enemy never came into play";
+    ASSERT_TRUE(fell) << "the last enemies never came into play";
     EXPECT_EQ(first.stage, 1);
     EXPECT_EQ(first.result, StageOutcome::Result::Won) << first.why;
     EXPECT_EQ(PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 0), 2);
