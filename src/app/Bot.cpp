@@ -42,6 +42,10 @@ constexpr double kPayBudget = 30.0;
 constexpr double kShopBudget = 60.0;
 // A panel's buy waits for its table look-up; this long without the level moving, the press did nothing.
 constexpr double kBuyWait = 1.0;
+// Slots of the shop's grid, shared by its weapon and skin tabs.
+constexpr int kShopSlots = 20;
+// A shop tab fills its slots after its table look-up.
+constexpr double kShopTabWait = 0.3;
 // Claim buttons the mission panel can show at once.
 constexpr int kMissionSlots = 12;
 // A rewarded video plays before its level arrives.
@@ -340,15 +344,16 @@ void Bot::VisitTurrets(double budget) {
 // Weapon pedestals in the built rooms: the bot steps on the spot, reads the
 // gem price on the panel and, when its gems cover it, taps the panel's world
 // button; the bought weapon goes into the character's hands.
-void Bot::TakePedestalWeapons(double budget) {
-    if (policy_ == SpendPolicy::None || !TowerManager::ins) return;
+bool Bot::TakePedestalWeapons(double budget) {
+    bool took = false;
+    if (policy_ == SpendPolicy::None || !TowerManager::ins) return took;
     const double end = gameSeconds_ + budget;
     std::vector<Ref<ItemUnlockGun>> pedestals;
     for (BaseTower* tower : TowerManager::ins->listBaseTower)
         if (tower->gameObject()->activeInHierarchy())
             for (ItemUnlockGun* p : tower->gameObject()->GetComponentsInChildren<ItemUnlockGun>()) pedestals.emplace_back(p);
     for (Ref<ItemUnlockGun>& pedestal : pedestals) {
-        if (gameSeconds_ >= end || PlayerDead()) return;
+        if (gameSeconds_ >= end || PlayerDead()) return took;
         if (!pedestal || pedestal->retired()) continue;
         GameObject* spot = nullptr;
         for (GameObject* child : pedestal->gameObject()->children())
@@ -365,11 +370,13 @@ void Bot::TakePedestalWeapons(double budget) {
             Step(glm::vec2(0.0f));
             if (PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f) < gems - 0.5f) {
                 NoteBought("pedestal weapon");
+                took = true;
                 break;
             }
         }
         WalkTo(home_, 0.5f, 3.0);
     }
+    return took;
 }
 
 // The ally is hired by a rewarded video at its side button, once it shows;
@@ -385,6 +392,125 @@ void Bot::HireAlly() {
             return;
         }
     }
+}
+
+// The drone chest lands in its room once the room is built; the character
+// opens it by walking into it, as a player does.
+void Bot::OpenDroneChest() {
+    if (policy_ == SpendPolicy::None || PlayerPrefs::GetInt(Variable::IsAddDrone, 0) != 0) return;
+    GameObject* chest = SceneManager::FindWithTag(Variable::TagChestUnlockDrone);
+    if (!chest || !chest->activeInHierarchy()) return;
+    Ref<GameObject> target(chest);
+    for (double end = gameSeconds_ + kHomeBudget; gameSeconds_ < end && target && !PlayerDead();) {
+        if (PlayerPrefs::GetInt(Variable::IsAddDrone, 0) != 0) {
+            NoteBought("drone");
+            break;
+        }
+        bool arrived = false;
+        glm::vec3 at = target->transform.position();
+        glm::vec2 axes = SteerTo(at, 0.2f, &arrived);
+        // Standing at its side, lean in until the touch opens it.
+        Step(arrived ? FlatDirection(PlayerPosition(), at) : axes);
+    }
+    WalkTo(home_, 0.5f, 3.0);
+}
+
+// What a slot of the open shop tab shows: the highlight of the held one, a gem
+// price for sale, a lock or a video badge (neither buys with gems), or nothing
+// on an owned one.
+std::vector<ShopItem> Bot::ReadShopTab(bool weapon) {
+    std::vector<ShopItem> items;
+    for (int i = 0; i < kShopSlots; ++i) {
+        const std::string n = std::to_string(i);
+        if (!UiActive("itemBtn" + n) || UiActive("LockPanel" + n) || UiActive("AdsPanel" + n)) continue;
+        ShopItem it;
+        it.weapon = weapon;
+        it.slot = i;
+        it.held = UiActive("selectItem" + n);
+        it.forSale = UiActive("pricePanel" + n);
+        auto price = it.forSale ? UiNumber("priceText" + n) : std::nullopt;
+        if (it.forSale && !price) continue;
+        if (price) shopPrices_[{weapon, i}] = *price;
+        auto known = shopPrices_.find({weapon, i});
+        it.price = known != shopPrices_.end() ? known->second : 0.0f;
+        it.owned = !it.forSale;
+        items.push_back(it);
+    }
+    return items;
+}
+
+// The held weapon's damage per hundredth of a second between shots, from the
+// figures of the shop's information box (its fire-rate figure is that pause).
+std::optional<float> Bot::HeldWeaponWorth() const {
+    auto damage = UiNumber("infoGunDamage");
+    auto pause = UiNumber("infoGunFireRate");
+    if (!damage || !pause || *pause <= 0.0f) return std::nullopt;
+    return *damage / *pause;
+}
+
+// In the open weapon tab: every owned weapon taken in hand in turn and its
+// figures read; the best of them is held at the end.
+void Bot::HoldBestWeapon() {
+    auto& hooks = ScenarioHooks::Get();
+    std::optional<int> best;
+    float bestWorth = 0.0f;
+    // The held one first: its figures show already, before another is taken in hand.
+    std::vector<ShopItem> owned = ReadShopTab(true);
+    std::stable_partition(owned.begin(), owned.end(), [](const ShopItem& it) { return it.held; });
+    for (const ShopItem& it : owned) {
+        if (!it.owned) continue;
+        if (!it.held) {
+            if (!hooks.pressButton("itemBtn" + std::to_string(it.slot))) continue;
+            Idle(kShopTabWait);
+        }
+        auto worth = HeldWeaponWorth();
+        if (worth && (!best || *worth > bestWorth)) {
+            best = it.slot;
+            bestWorth = *worth;
+        }
+    }
+    if (best && !UiActive("selectItem" + std::to_string(*best))) {
+        hooks.pressButton("itemBtn" + std::to_string(*best));
+        Idle(kShopTabWait);
+    }
+}
+
+// The shop behind the items button: weapons and skins bought with gems as the
+// policy picks, a bought slot going on at once. When the weapons owned have
+// changed (one bought here or taken from a pedestal), the best of them by its
+// figures is taken in hand.
+void Bot::VisitShop(bool newWeapon) {
+    if (policy_ == SpendPolicy::None || !UiActive("btnInventory")) return;
+    auto& hooks = ScenarioHooks::Get();
+    if (!hooks.pressButton || !hooks.pressButton("btnInventory")) return;
+    Idle(kShopTabWait);
+    auto gems = [] { return PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f); };
+    for (int guard = 0; guard < 8; ++guard) {
+        if (!hooks.pressButton("btnGunIn")) break;
+        Idle(kShopTabWait);
+        std::vector<ShopItem> items = ReadShopTab(true);
+        if (!hooks.pressButton("btnSkinIn")) break;
+        Idle(kShopTabWait);
+        std::vector<ShopItem> skins = ReadShopTab(false);
+        items.insert(items.end(), skins.begin(), skins.end());
+        auto pick = ChooseShopItem(policy_, items, gems());
+        if (!pick) break;
+        const ShopItem it = items[*pick];
+        if (!hooks.pressButton(it.weapon ? "btnGunIn" : "btnSkinIn")) break;
+        Idle(kShopTabWait);
+        const float before = gems();
+        if (!hooks.pressButton("itemBtn" + std::to_string(it.slot))) break;
+        Idle(kShopTabWait);
+        if (gems() > before - 0.5f) break;
+        NoteBought(it.weapon ? "shop weapon" : "skin");
+        newWeapon = newWeapon || it.weapon;
+    }
+    if (newWeapon && hooks.pressButton("btnGunIn")) {
+        Idle(kShopTabWait);
+        HoldBestWeapon();
+    }
+    hooks.pressButton("btnHideInvetory");
+    Idle(kShopTabWait);
 }
 
 // The mission panel when its badge shows: every finished mission and
@@ -540,7 +666,9 @@ void Bot::PrepareBase() {
     FollowUpgradeShopStep();
     VisitStands(kShopBudget);
     VisitTurrets(kShopBudget);
-    TakePedestalWeapons(kShopBudget);
+    const bool pedestal = TakePedestalWeapons(kShopBudget);
+    OpenDroneChest();
+    VisitShop(pedestal);
     WalkTo(home_, 0.5f, kHomeBudget);
     // Standing still before the press, as a person lets go of the joystick.
     Step(glm::vec2(0.0f));

@@ -90,7 +90,13 @@ private:
     void VisitTurrets(double budget);
     void ClaimRewards();
     void HireAlly();
-    void TakePedestalWeapons(double budget);
+    void OpenDroneChest();
+    void VisitShop(bool newWeapon);
+    void HoldBestWeapon();
+    std::vector<ShopItem> ReadShopTab(bool weapon);
+    std::optional<float> HeldWeaponWorth() const;
+    // True when a weapon was taken.
+    bool TakePedestalWeapons(double budget);
     bool BuyAtStand(const struct StandPanel& panel);
     GameObject* StandSpot(const char* tag) const;
     std::vector<Offer> KnownOffers() const;
@@ -126,6 +132,9 @@ private:
     std::map<std::string, Offer> seen_;
     std::set<std::string> blocked_;
     std::vector<std::pair<std::string, int>> bought_;
+    // Gem prices the shop's slots showed while for sale, by tab and slot: an
+    // owned slot no longer shows its price.
+    std::map<std::pair<bool, int>, float> shopPrices_;
     double gameSeconds_ = 0.0;
     int world_ = 1;
     glm::vec3 home_{0.0f};

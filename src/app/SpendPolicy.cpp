@@ -58,6 +58,27 @@ std::optional<size_t> Balanced(const std::vector<Offer>& offers, float wallet, f
     return best;
 }
 
+// The cheapest slot for sale in a tab that is dearer than what the tab holds.
+std::optional<size_t> StepUp(const std::vector<ShopItem>& items, bool weapon) {
+    float holding = 0.0f;
+    for (const ShopItem& it : items)
+        if (it.weapon == weapon && it.held) holding = it.price;
+    std::optional<size_t> best;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ShopItem& it = items[i];
+        if (it.weapon != weapon || !it.forSale || it.owned || it.price <= holding) continue;
+        if (!best || it.price < items[*best].price) best = i;
+    }
+    return best;
+}
+
+int Bought(const std::vector<ShopItem>& items, bool weapon) {
+    int n = 0;
+    for (const ShopItem& it : items)
+        if (it.weapon == weapon && it.owned && it.price > 0.0f) ++n;
+    return n;
+}
+
 } // namespace
 
 std::optional<SpendPolicy> ParseSpendPolicy(std::string_view name) {
@@ -102,6 +123,29 @@ std::optional<size_t> ChooseOffer(SpendPolicy policy, const std::vector<Offer>& 
     }
     }
     return Balanced(offers, wallet, reserve);
+}
+
+std::optional<size_t> ChooseShopItem(SpendPolicy policy, const std::vector<ShopItem>& items, float gems) {
+    auto affordable = [&](std::optional<size_t> i) { return i && items[*i].price <= gems ? i : std::nullopt; };
+    switch (policy) {
+    case SpendPolicy::None:
+        return std::nullopt;
+    case SpendPolicy::Greedy: {
+        std::optional<size_t> best;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].forSale && !items[i].owned && items[i].price <= gems &&
+                (!best || items[i].price < items[*best].price))
+                best = i;
+        return best;
+    }
+    case SpendPolicy::Balanced:
+    case SpendPolicy::Videos:
+        break;
+    }
+    const bool weaponFirst = Bought(items, true) <= Bought(items, false);
+    std::optional<size_t> first = StepUp(items, weaponFirst);
+    if (first) return affordable(first);
+    return affordable(StepUp(items, !weaponFirst));
 }
 
 } // namespace fw

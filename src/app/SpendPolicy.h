@@ -48,4 +48,22 @@ bool IsCoreOffer(const std::string& what);
 // kind is never bought and leaves the core step.
 std::optional<size_t> ChooseOffer(SpendPolicy policy, const std::vector<Offer>& offers, float wallet, float reserve);
 
+// One slot of the shop's weapon or skin tab, as it shows.
+struct ShopItem {
+    bool weapon = true; // the weapon tab; false: the skin tab
+    int slot = 0;
+    float price = 0.0f; // the gem price on the slot; for an owned slot, what it cost
+    bool owned = false; // bought (or free) already
+    bool held = false;  // the one in the character's hands, or worn
+    bool forSale = false; // its gem price shows: gems buy it
+};
+
+// Which slot to buy next with `gems`; nullopt to stop. A step up is a slot for
+// sale dearer than what its tab holds now (the shop prices its weapons and
+// skins by worth). Balanced: the tab with fewer steps bought goes first
+// (weapons on a tie) and saves its gems for its cheapest step up; the other
+// tab only when the first has no step left. Greedy: the cheapest slot for
+// sale in either tab. None: nothing. Videos: as balanced.
+std::optional<size_t> ChooseShopItem(SpendPolicy policy, const std::vector<ShopItem>& items, float gems);
+
 } // namespace fw

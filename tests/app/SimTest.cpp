@@ -3,12 +3,17 @@
 #include "app/Harness.h"
 #include "app/Sim.h"
 #include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Inspect.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlainUser.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/data/Variable.h"
+#include "game/enemy/EnemyComponent.h"
+#include "game/enemy/EnemyRegistry.h"
+#include "game/stage/EnemySpawnManager.h"
+#include "game/testing/ScenarioHooks.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -179,8 +184,8 @@ TEST_F(SimRun, WinsTheFirstStagesFromAFreshSaveAndReportsThemAsJson) {
         EXPECT_GE(s["doorsBroken"].get<int>(), 0);
         EXPECT_EQ(s["line"], lines[i]);
     }
-    // Stage 1 sends four enemies and pays twice its fixed reward of 50 on top of their drops.
-    EXPECT_EQ(report["stages"][0]["kills"], 4);
+    // Stage 1 sends nine enemies in three pushes and pays twice its fixed reward of 62 on top of their drops.
+    EXPECT_EQ(report["stages"][0]["kills"], 9);
     EXPECT_GT(report["stages"][0]["coins"].get<float>(), 100.0f);
     EXPECT_EQ(report["simulated"], 2);
     EXPECT_EQ(report["won"], 2);
@@ -325,6 +330,87 @@ TEST_F(SimRun, TheBotTakesAPedestalWeaponWithItsGems) {
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_LT(opened.store->GetFloat(Variable::GemCountPlaypref, 0.0f), 500.0f);
     EXPECT_NE(opened.store->GetInt(Variable::IdGunCurrent, 1), 1);
+}
+
+// Gems buy in the shop's tabs through its slots. The first case takes the
+// Acid Launcher (80 gems), which shows better figures than the rifle and stays
+// in hand; in the second the Acid Launcher is held and the next step up, the
+// Gatling (120 gems), shows worse figures: it is bought but the Acid Launcher
+// goes back in hand. Greedy's cheapest slot is a skin; none buys nothing.
+TEST_F(SimRun, TheBotBuysInTheShopWithGemsAndHoldsTheBetterWeapon) {
+    struct Case {
+        const char* name;
+        const char* policy;
+        float gems;
+        bool acidHeld; // the save owns the Acid Launcher and holds it
+        const char* boughtInLine; // nullptr: nothing from the shop
+        int heldAfter;
+        int gatlingStatus; // 1: owned, 3: for sale
+        int skinAfter;
+    };
+    const Case cases[] = {
+        {"a better weapon stays in hand", "balanced", 100.0f, false, "shop weapon 1", 6, 3, 0},
+        {"a worse weapon is put down again", "balanced", 130.0f, true, "shop weapon 1", 6, 1, 0},
+        {"greedy takes the cheapest skin first", "greedy", 35.0f, false, "skin 1", 1, 3, 1},
+        {"none keeps its gems", "none", 500.0f, false, nullptr, 1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string save = Path(std::string(c.policy) + std::to_string(static_cast<int>(c.gems)) + ".db");
+        {
+            auto opened = PrefStore::Open(save);
+            ASSERT_TRUE(opened.store) << opened.error;
+            opened.store->SetFloat(Variable::GemCountPlaypref, c.gems);
+            // The pedestals' weapons are taken already: gems go to the shop alone.
+            for (const char* gun : {"2", "4"}) opened.store->SetInt(std::string(Variable::UnlockGun) + gun, 1);
+            if (c.acidHeld) {
+                opened.store->SetInt(std::string(Variable::GunId) + "1", 1);
+                opened.store->SetInt(std::string(Variable::GunId) + "6", 0);
+                opened.store->SetInt(Variable::IdGunCurrent, 6);
+            }
+            ASSERT_TRUE(opened.store->Save());
+        }
+        // The items button shows from stage 3 on.
+        Outcome r = Sim({"--stages", "1", "--from", "3", "--save", save, "--policy", c.policy});
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        if (c.boughtInLine) {
+            EXPECT_NE(r.out.find(c.boughtInLine), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("bought:"), std::string::npos) << r.out;
+        }
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_EQ(opened.store->GetInt(Variable::IdGunCurrent, 1), c.heldAfter);
+        EXPECT_EQ(opened.store->GetInt(std::string(Variable::GunId) + "7", 3), c.gatlingStatus);
+        EXPECT_EQ(opened.store->GetInt(Variable::SkinCurrent, 0), c.skinAfter);
+        if (!c.boughtInLine) {
+            EXPECT_GE(opened.store->GetFloat(Variable::GemCountPlaypref, 0.0f), c.gems);
+        }
+    }
+}
+
+// Past stage 11, whose end opens the chest by itself, only the character's
+// touch opens the drone chest of world 2: the bot walks into it before the
+// stage; under none it does not go there (the fight may still bump into it).
+TEST_F(SimRun, TheBotOpensTheDroneChestByWalkingIntoIt) {
+    for (auto [policy, opens] : {std::pair{"balanced", true}, std::pair{"none", false}}) {
+        SCOPED_TRACE(policy);
+        std::string save = Path(std::string("chest-") + policy + ".db");
+        {
+            auto opened = PrefStore::Open(save);
+            ASSERT_TRUE(opened.store) << opened.error;
+            opened.store->SetInt(Variable::ThemeCurrent, 2);
+            ASSERT_TRUE(opened.store->Save());
+        }
+        Outcome r = Sim({"--stages", "1", "--from", "12", "--save", save, "--policy", policy});
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("drone 1") != std::string::npos, opens) << r.out;
+        if (opens) {
+            auto opened = PrefStore::Open(save);
+            ASSERT_TRUE(opened.store) << opened.error;
+            EXPECT_EQ(opened.store->GetInt(Variable::IsAddDrone, 0), 1);
+        }
+    }
 }
 
 TEST_F(SimRun, UntilStopsOnceTheStageIsWonOrItsAttemptsRunOut) {
@@ -555,6 +641,39 @@ TEST(BotPlays, RepairsTheBrokenDoorFirstAndBuildsTheNextRoomWithTheWinnings) {
     EXPECT_EQ(second.stage, 2);
     EXPECT_EQ(IntField("TowerManager.builtRooms"), 2);
     EXPECT_GT(bot.gameSeconds(), first.seconds + second.seconds);
+}
+
+// The character takes its fatal hit in the very frame the last enemy of the
+// stage falls (as when a turret or the ally finishes it): the game counts the
+// stage as cleared and moves on, so the bot must report it won, not lost.
+TEST(BotPlays, AStageWhoseLastEnemyFallsWithTheCharacterCountsAsWon) {
+    Harness harness(Harness::Options{3, std::string("2026-01-01T12:00:00")});
+    Bot bot(harness);
+    ASSERT_TRUE(bot.Enter());
+    auto& hooks = ScenarioHooks::Get();
+    ASSERT_TRUE(hooks.killAllEnemies);
+    const auto killAll = hooks.killAllEnemies;
+    bool fell = false;
+    hooks.killAllEnemies = [&] {
+        int inPlay = 0;
+        for (EnemyComponent* e : EnemyRegistry::Live())
+            if (e->gameObject()->activeInHierarchy() && !e->isDie) ++inPlay;
+        // Every enemy the stage still counts is in play: this kill ends it.
+        if (!fell && inPlay > 0 && EnemySpawnManager::ins && EnemySpawnManager::ins->AmountEnemy == inPlay) {
+            ASSERT_TRUE(Inspect::Call("PlayerManager.TakeFatalHit"));
+            fell = true;
+        }
+        killAll();
+    };
+    harness.SetAutoKill(true);
+    StageOutcome first = bot.PlayStage();
+    hooks.killAllEnemies = killAll;
+    harness.SetAutoKill(false);
+    ASSERT_TRUE(fell) << "the last enemies never came into play";
+    EXPECT_EQ(first.stage, 1);
+    EXPECT_EQ(first.result, StageOutcome::Result::Won) << first.why;
+    EXPECT_EQ(PlayerPrefs::GetInt(Variable::StageCurrentPlaypref, 0), 2);
+    EXPECT_EQ(bot.PlayStage().stage, 2);
 }
 
 } // namespace

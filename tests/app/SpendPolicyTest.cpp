@@ -79,6 +79,63 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"none buys nothing", SpendPolicy::None, kWorldOneStart, 100000, 0, std::nullopt}),
     [](const ::testing::TestParamInfo<Choice>& info) { return "case" + std::to_string(info.index); });
 
+// --- The shop's weapons and skins, bought with gems ---------------------------
+
+ShopItem W(int slot, float price, bool owned = false, bool held = false) {
+    return {true, slot, price, owned, held, !owned};
+}
+ShopItem S(int slot, float price, bool owned = false, bool held = false) {
+    return {false, slot, price, owned, held, !owned};
+}
+
+struct ShopChoice {
+    const char* name;
+    SpendPolicy policy;
+    std::vector<ShopItem> items;
+    float gems;
+    std::optional<std::pair<bool, int>> expected; // weapon tab?, slot; nullopt: buy nothing
+};
+
+class ShopPick : public ::testing::TestWithParam<ShopChoice> {};
+
+TEST_P(ShopPick, BuysThisSlotNext) {
+    const ShopChoice& c = GetParam();
+    auto pick = ChooseShopItem(c.policy, c.items, c.gems);
+    if (!c.expected) {
+        EXPECT_FALSE(pick.has_value()) << c.name << ": picked slot " << c.items[*pick].slot;
+        return;
+    }
+    ASSERT_TRUE(pick.has_value()) << c.name;
+    EXPECT_EQ(c.items[*pick].weapon, c.expected->first) << c.name;
+    EXPECT_EQ(c.items[*pick].slot, c.expected->second) << c.name;
+}
+
+// A fresh save's shop: the free rifle held, the free skin worn, the rest for sale.
+const std::vector<ShopItem> kFreshShop = {W(0, 0, true, true), W(5, 80), W(6, 120), W(8, 150),
+                                          S(0, 0, true, true), S(1, 30), S(2, 40)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, ShopPick,
+    ::testing::Values(
+        ShopChoice{"balanced buys the first weapon step up", SpendPolicy::Balanced, kFreshShop, 100,
+                   std::pair{true, 5}},
+        ShopChoice{"balanced saves for the weapon rather than buy a skin", SpendPolicy::Balanced, kFreshShop, 50,
+                   std::nullopt},
+        ShopChoice{"with a weapon bought, the skin tab is behind and goes first", SpendPolicy::Balanced,
+                   {W(0, 0, true), W(5, 80, true, true), W(6, 120), S(0, 0, true, true), S(1, 30), S(2, 40)}, 130,
+                   std::pair{false, 1}},
+        ShopChoice{"a step up is dearer than what is held: cheaper slots are passed over", SpendPolicy::Balanced,
+                   {W(0, 0, true), W(5, 80), W(8, 150, true, true), W(9, 160), S(0, 0, true, true), S(1, 30, true)},
+                   200, std::pair{true, 9}},
+        ShopChoice{"with no weapon step left, the skins", SpendPolicy::Balanced,
+                   {W(0, 0, true), W(5, 80, true, true), S(0, 0, true, true), S(2, 40)}, 50, std::pair{false, 2}},
+        ShopChoice{"videos buys as balanced", SpendPolicy::Videos, kFreshShop, 100, std::pair{true, 5}},
+        ShopChoice{"greedy buys the cheapest slot of either tab", SpendPolicy::Greedy, kFreshShop, 100,
+                   std::pair{false, 1}},
+        ShopChoice{"greedy with too few gems buys nothing", SpendPolicy::Greedy, kFreshShop, 20, std::nullopt},
+        ShopChoice{"none buys nothing", SpendPolicy::None, kFreshShop, 1000, std::nullopt}),
+    [](const ::testing::TestParamInfo<ShopChoice>& info) { return "case" + std::to_string(info.index); });
+
 TEST(SpendPolicyNames, EveryPolicyByItsNameAndNoOther) {
     for (SpendPolicy p : {SpendPolicy::Balanced, SpendPolicy::Greedy, SpendPolicy::None, SpendPolicy::Videos})
         EXPECT_EQ(ParseSpendPolicy(SpendPolicyName(p)), p);

@@ -88,7 +88,7 @@ TEST_F(TableCheckTest, MissingOrWrongRowsAreReportedWithTableRowAndField) {
         {"a weapon without a shop row", "ItemGunStats", removeWhere("id", 4), "ItemGunStats: no row for id 4"},
         {"a stage without rows", "SpawnLogic", removeWhere("stage", 17), "SpawnLogic: no row for stage 17"},
         {"a wave row naming an unknown enemy", "SpawnLogic", [](auto& t) { t[3]["enemyID"] = 11; },
-         "SpawnLogic row 4 (stage 3) enemyID: 11 has no EnemyStats row"},
+         "SpawnLogic row 4 (stage 2) enemyID: 11 has no EnemyStats row"},
         {"an enemy kind that waves use, removed", "EnemyStats", removeWhere("id", 10),
          "enemyID: 10 has no EnemyStats row"},
         {"a survival row on a side with no anchor", "LogicSpawnSurvival", [](auto& t) { t[0]["direction"] = 4; },
@@ -167,14 +167,18 @@ TEST_F(TableCheckTest, ValuesTheGameCannotPlayAreRefusedOnceEach) {
 }
 
 TEST_F(TableCheckTest, ManyBadValuesAreCappedAndARunOfMissingKeysIsOneLine) {
-    Change("SpawnLogic", [](auto& t) {
+    size_t rows = 0;
+    Change("SpawnLogic", [&](auto& t) {
+        rows = t.size();
         for (auto& row : t) row["time"] = -5;
     });
     Change("UpgradeGunStats", [](auto& t) {
         t.erase(std::remove_if(t.begin(), t.end(), [](auto& r) { return r.value("level", 0) >= 10; }), t.end());
     });
     EXPECT_EQ(Run(), 1);
-    EXPECT_NE(output.find("SpawnLogic: SpawnLogic.json: and 258 more values out of range\n"), std::string::npos)
+    // Twenty are listed, one a line; the rest are counted.
+    EXPECT_NE(output.find("SpawnLogic: SpawnLogic.json: and " + std::to_string(rows - 20) + " more values out of range\n"),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find("UpgradeGunStats: no rows for level 10 to 15\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("no row for level 11"), std::string::npos) << output;

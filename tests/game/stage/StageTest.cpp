@@ -77,9 +77,16 @@ TEST_F(StageTest, WorldOneStartsWithThreeDoorsOneOfThemBroken) {
 
 TEST_F(StageTest, StageOneReleasesItsRowAtTheRowsTimesWithTheRowsValues) {
     Play();
-    auto row = Rows(1).at(0);
+    auto rows = Rows(1);
+    auto row = rows.at(0);
     ASSERT_TRUE(fw::Inspect::Call("EnemySpawnManager.StartStage"));
-    EXPECT_EQ(spawner().AmountEnemy, row.enemyAmount);
+    // The stage counts every row's enemies from the start; the first row comes first.
+    int total = 0;
+    for (const auto& r : rows) {
+        total += r.enemyAmount;
+        EXPECT_GE(r.time, row.time);
+    }
+    EXPECT_EQ(spawner().AmountEnemy, total);
     auto split = fw::EnemySpawnManager::SplitRow(row.enemyAmount, 3);
 
     harness->RunSeconds(row.time - 0.1);
@@ -101,10 +108,13 @@ TEST_F(StageTest, RowsWithDifferentStartTimesEachWaitTheirOwnTime) {
     PlayerPrefs::SetInt(V::StageCurrentPlaypref, 3);
     Play();
     auto rows = Rows(3);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_GE(rows.size(), 2u);
     ASSERT_LT(rows[0].time, rows[1].time);
+    ASSERT_NE(rows[0].enemyID, rows[1].enemyID);
     spawner().StartStage();
-    EXPECT_EQ(spawner().AmountEnemy, rows[0].enemyAmount + rows[1].enemyAmount);
+    int total = 0;
+    for (const auto& r : rows) total += r.enemyAmount;
+    EXPECT_EQ(spawner().AmountEnemy, total);
     harness->RunSeconds(rows[0].time + 0.1);
     EXPECT_GT(CreatedOfKind(rows[0].enemyID), 0);
     EXPECT_EQ(CreatedOfKind(rows[1].enemyID), 0);
@@ -193,12 +203,12 @@ TEST_F(StageTest, WinningAStagePaysTwiceTheFirstRowAndAdvancesStageAndWorld) {
     }
 }
 
-TEST_F(StageTest, TheFirstStagesRewardIsAHundredCoinsAndTwoGems) {
+TEST_F(StageTest, TheFirstStagesRewardIsTwiceItsFixedCoinsAndTwoGems) {
     Play();
     spawner().AmountEnemy = 1;
     spawner().CheckEnemyCount();
     harness->Frames(2);
-    EXPECT_EQ(spawner().coinAdd, 100.0f);
+    EXPECT_EQ(spawner().coinAdd, 124.0f);
     EXPECT_EQ(spawner().gemAdd, 2.0f);
 }
 
