@@ -1,10 +1,10 @@
 #include "app/Balance.h"
 #include "app/Cli.h"
+#include "TempFolderTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -23,16 +23,7 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
-class BalanceRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw-balance-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+using BalanceRun = fw::TempFolderTest;
 
 TEST(BalanceArgs, BadArgumentsExitTwoWithTheUsage) {
     const std::vector<std::vector<std::string>> bad = {

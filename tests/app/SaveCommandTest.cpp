@@ -1,11 +1,11 @@
 #include "app/SaveCommand.h"
+#include "TempFolderTest.h"
 
 #include "engine/prefs/PlainUser.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,15 +23,12 @@ struct Outcome {
     std::string err;
 };
 
-class SaveCommandTest : public ::testing::Test {
+class SaveCommandTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/fw-savecmd-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = (dir_ / "save.db").string();
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
+        path_ = Path("save.db");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     Outcome Run(std::vector<std::string> args) {
         args.push_back("--save");
@@ -63,7 +60,6 @@ protected:
         return names;
     }
 
-    fs::path dir_;
     std::string path_;
 };
 

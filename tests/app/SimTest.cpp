@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 #include "app/Cli.h"
+#include "TempFolderTest.h"
 #include "app/Harness.h"
 #include "app/Sim.h"
 #include "engine/core/Format.h"
@@ -20,12 +21,12 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -54,19 +55,6 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
-
-class TempDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw-sim-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
 
 // --- Lines and summary --------------------------------------------------------
 
@@ -161,7 +149,16 @@ TEST(SimArgs, BadArgumentsExitTwoWithTheUsage) {
 
 // --- Real runs ------------------------------------------------------------------
 
-using SimRun = TempDir;
+class SimRun : public TempFolderTest {
+protected:
+    // The save a run starts from, holding what the case sets before it.
+    void WriteSave(const std::string& save, const std::function<void(PrefStore&)>& set) {
+        auto opened = PrefStore::Open(save);
+        ASSERT_TRUE(opened.store) << opened.error;
+        set(*opened.store);
+        ASSERT_TRUE(opened.store->Save());
+    }
+};
 
 TEST_F(SimRun, WinsTheFirstStagesFromAFreshSaveAndReportsThemAsJson) {
     Outcome r = Sim({"--stages", "2", "--report", Path("report.json")});
@@ -236,12 +233,9 @@ TEST_F(SimRun, EveryKillCountsForTheDroneAchievementOnceTheDroneIsOwned) {
     for (auto [owned, from] : {std::pair{1, "12"}, std::pair{0, "4"}}) {
         SCOPED_TRACE("IsAddDrone " + std::to_string(owned));
         std::string save = Path("drone" + std::to_string(owned) + ".db");
-        {
-            auto opened = PrefStore::Open(save);
-            ASSERT_TRUE(opened.store) << opened.error;
-            opened.store->SetInt(Variable::IsAddDrone, owned);
-            ASSERT_TRUE(opened.store->Save());
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteSave(save, [&](PrefStore& store) {
+            store.SetInt(Variable::IsAddDrone, owned);
+        }));
         std::string report = Path("drone" + std::to_string(owned) + ".json");
         Outcome r = Sim({"--stages", "3", "--from", from, "--save", save, "--report", report});
         ASSERT_EQ(r.code, 0) << r.out << r.err;
@@ -267,12 +261,9 @@ TEST_F(SimRun, TheBotBuysLevelsAtTheStandsAsItsPolicySaysAndNoneBuysNothing) {
     };
     auto play = [&](const char* policy) {
         std::string save = Path(std::string(policy) + ".db");
-        {
-            auto opened = PrefStore::Open(save);
-            EXPECT_TRUE(opened.store) << opened.error;
-            opened.store->SetFloat(Variable::CointCountPlaypref, 1200.0f);
-            EXPECT_TRUE(opened.store->Save());
-        }
+        WriteSave(save, [&](PrefStore& store) {
+            store.SetFloat(Variable::CointCountPlaypref, 1200.0f);
+        });
         Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", policy});
         EXPECT_EQ(r.code, 0) << r.out << r.err;
         auto opened = PrefStore::Open(save);
@@ -296,12 +287,9 @@ TEST_F(SimRun, TheBotBuysLevelsAtTheStandsAsItsPolicySaysAndNoneBuysNothing) {
 // the build spot's panel, and raises its level at the upgrade spot's panel.
 TEST_F(SimRun, TheBotBuildsAndRaisesATurretThroughItsPanels) {
     std::string save = Path("rich.db");
-    {
-        auto opened = PrefStore::Open(save);
-        ASSERT_TRUE(opened.store) << opened.error;
-        opened.store->SetFloat(Variable::CointCountPlaypref, 8000.0f);
-        ASSERT_TRUE(opened.store->Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteSave(save, [&](PrefStore& store) {
+        store.SetFloat(Variable::CointCountPlaypref, 8000.0f);
+    }));
     Outcome r = Sim({"--stages", "1", "--from", "2", "--save", save, "--policy", "greedy"});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(", turret [0-9]+"))) << r.out;
@@ -316,13 +304,10 @@ TEST_F(SimRun, TheBotBuildsAndRaisesATurretThroughItsPanels) {
 // the panel's world button: the weapon is paid for and in hand.
 TEST_F(SimRun, TheBotTakesAPedestalWeaponWithItsGems) {
     std::string save = Path("gems.db");
-    {
-        auto opened = PrefStore::Open(save);
-        ASSERT_TRUE(opened.store) << opened.error;
-        opened.store->SetFloat(Variable::GemCountPlaypref, 500.0f);
-        opened.store->SetFloat(Variable::CointCountPlaypref, 3000.0f);
-        ASSERT_TRUE(opened.store->Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteSave(save, [&](PrefStore& store) {
+        store.SetFloat(Variable::GemCountPlaypref, 500.0f);
+        store.SetFloat(Variable::CointCountPlaypref, 3000.0f);
+    }));
     Outcome r = Sim({"--stages", "1", "--from", "3", "--save", save});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(", pedestal weapon [0-9]+"))) << r.out;
@@ -357,19 +342,16 @@ TEST_F(SimRun, TheBotBuysInTheShopWithGemsAndHoldsTheBetterWeapon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string save = Path(std::string(c.policy) + std::to_string(static_cast<int>(c.gems)) + ".db");
-        {
-            auto opened = PrefStore::Open(save);
-            ASSERT_TRUE(opened.store) << opened.error;
-            opened.store->SetFloat(Variable::GemCountPlaypref, c.gems);
+        ASSERT_NO_FATAL_FAILURE(WriteSave(save, [&](PrefStore& store) {
+            store.SetFloat(Variable::GemCountPlaypref, c.gems);
             // The pedestals' weapons are taken already: gems go to the shop alone.
-            for (const char* gun : {"2", "4"}) opened.store->SetInt(std::string(Variable::UnlockGun) + gun, 1);
+            for (const char* gun : {"2", "4"}) store.SetInt(std::string(Variable::UnlockGun) + gun, 1);
             if (c.acidHeld) {
-                opened.store->SetInt(std::string(Variable::GunId) + "1", 1);
-                opened.store->SetInt(std::string(Variable::GunId) + "6", 0);
-                opened.store->SetInt(Variable::IdGunCurrent, 6);
+                store.SetInt(std::string(Variable::GunId) + "1", 1);
+                store.SetInt(std::string(Variable::GunId) + "6", 0);
+                store.SetInt(Variable::IdGunCurrent, 6);
             }
-            ASSERT_TRUE(opened.store->Save());
-        }
+        }));
         // The items button shows from stage 3 on.
         Outcome r = Sim({"--stages", "1", "--from", "3", "--save", save, "--policy", c.policy});
         ASSERT_EQ(r.code, 0) << r.out << r.err;
@@ -396,12 +378,9 @@ TEST_F(SimRun, TheBotOpensTheDroneChestByWalkingIntoIt) {
     for (auto [policy, opens] : {std::pair{"balanced", true}, std::pair{"none", false}}) {
         SCOPED_TRACE(policy);
         std::string save = Path(std::string("chest-") + policy + ".db");
-        {
-            auto opened = PrefStore::Open(save);
-            ASSERT_TRUE(opened.store) << opened.error;
-            opened.store->SetInt(Variable::ThemeCurrent, 2);
-            ASSERT_TRUE(opened.store->Save());
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteSave(save, [&](PrefStore& store) {
+            store.SetInt(Variable::ThemeCurrent, 2);
+        }));
         Outcome r = Sim({"--stages", "1", "--from", "12", "--save", save, "--policy", policy});
         ASSERT_EQ(r.code, 0) << r.out << r.err;
         EXPECT_EQ(r.out.find("drone 1") != std::string::npos, opens) << r.out;

@@ -1,6 +1,7 @@
 #include "engine/clock/LocalClock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "TempFolderTest.h"
 #include "engine/prefs/PlainUser.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,17 @@ namespace fs = std::filesystem;
 namespace fw {
 namespace {
 
-class PrefStoreTest : public ::testing::Test {
+class PrefStoreTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/fw-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = (dir_ / "save.db").string();
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
+        path_ = Path("save.db");
         LocalClock::SetFake("2026-12-22T10:15:00");
     }
     void TearDown() override {
         LocalClock::UseReal();
         fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
+        TempFolderTest::TearDown();
     }
 
     std::unique_ptr<PrefStore> OpenOk(const std::string& path) {
@@ -78,7 +77,6 @@ protected:
         ASSERT_EQ(WTERMSIG(status), SIGKILL);
     }
 
-    fs::path dir_;
     std::string path_;
 };
 
