@@ -415,6 +415,13 @@ void Bot::OpenDroneChest() {
     WalkTo(home_, 0.5f, 3.0);
 }
 
+// A press in the shop that took, and the wait while the tab fills its slots.
+bool Bot::PressInShop(const std::string& button) {
+    if (!ScenarioHooks::Get().pressButton(button)) return false;
+    Idle(kShopTabWait);
+    return true;
+}
+
 // What a slot of the open shop tab shows: the highlight of the held one, a gem
 // price for sale, a lock or a video badge (neither buys with gems), or nothing
 // on an owned one.
@@ -459,10 +466,7 @@ void Bot::HoldBestWeapon() {
     std::stable_partition(owned.begin(), owned.end(), [](const ShopItem& it) { return it.held; });
     for (const ShopItem& it : owned) {
         if (!it.owned) continue;
-        if (!it.held) {
-            if (!hooks.pressButton("itemBtn" + std::to_string(it.slot))) continue;
-            Idle(kShopTabWait);
-        }
+        if (!it.held && !PressInShop("itemBtn" + std::to_string(it.slot))) continue;
         auto worth = HeldWeaponWorth();
         if (worth && (!best || *worth > bestWorth)) {
             best = it.slot;
@@ -482,33 +486,25 @@ void Bot::HoldBestWeapon() {
 void Bot::VisitShop(bool newWeapon) {
     if (policy_ == SpendPolicy::None || !UiActive("btnInventory")) return;
     auto& hooks = ScenarioHooks::Get();
-    if (!hooks.pressButton || !hooks.pressButton("btnInventory")) return;
-    Idle(kShopTabWait);
+    if (!hooks.pressButton || !PressInShop("btnInventory")) return;
     auto gems = [] { return PlayerPrefs::GetFloat(Variable::GemCountPlaypref, 0.0f); };
     for (int guard = 0; guard < 8; ++guard) {
-        if (!hooks.pressButton("btnGunIn")) break;
-        Idle(kShopTabWait);
+        if (!PressInShop("btnGunIn")) break;
         std::vector<ShopItem> items = ReadShopTab(true);
-        if (!hooks.pressButton("btnSkinIn")) break;
-        Idle(kShopTabWait);
+        if (!PressInShop("btnSkinIn")) break;
         std::vector<ShopItem> skins = ReadShopTab(false);
         items.insert(items.end(), skins.begin(), skins.end());
         auto pick = ChooseShopItem(policy_, items, gems());
         if (!pick) break;
         const ShopItem it = items[*pick];
-        if (!hooks.pressButton(it.weapon ? "btnGunIn" : "btnSkinIn")) break;
-        Idle(kShopTabWait);
+        if (!PressInShop(it.weapon ? "btnGunIn" : "btnSkinIn")) break;
         const float before = gems();
-        if (!hooks.pressButton("itemBtn" + std::to_string(it.slot))) break;
-        Idle(kShopTabWait);
+        if (!PressInShop("itemBtn" + std::to_string(it.slot))) break;
         if (gems() > before - 0.5f) break;
         NoteBought(it.weapon ? "shop weapon" : "skin");
         newWeapon = newWeapon || it.weapon;
     }
-    if (newWeapon && hooks.pressButton("btnGunIn")) {
-        Idle(kShopTabWait);
-        HoldBestWeapon();
-    }
+    if (newWeapon && PressInShop("btnGunIn")) HoldBestWeapon();
     hooks.pressButton("btnHideInvetory");
     Idle(kShopTabWait);
 }

@@ -93,6 +93,7 @@ private:
     void OpenDroneChest();
     void VisitShop(bool newWeapon);
     void HoldBestWeapon();
+    bool PressInShop(const std::string& button);
     std::vector<ShopItem> ReadShopTab(bool weapon);
     std::optional<float> HeldWeaponWorth() const;
     // True when a weapon was taken.
